@@ -1,0 +1,60 @@
+// The stored settings: int, float and string entries per key, kept in memory and flushed to
+// one file in the data folder. The last write of a key decides its kind. A flush writes a
+// temporary file, syncs it and renames it over the old one, so a crash at any moment leaves
+// either the old or the new file. A corrupt file is moved aside, never deleted.
+//
+// Process-wide, main thread only. Reset() returns to an empty in-memory store for tests.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class PrefKind { Int, Float, String };
+
+const char* PrefKindName(PrefKind kind);
+
+struct PrefEntry {
+    std::string key;
+    std::variant<int, float, std::string> value;
+    PrefKind kind() const { return PrefKind(value.index()); }
+};
+
+class Prefs {
+public:
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    // A missing key, or a key of another kind, yields the fallback.
+    static int GetInt(const std::string& key, int fallback = 0);
+    static float GetFloat(const std::string& key, float fallback = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& fallback = {});
+
+    static bool HasKey(const std::string& key);
+    static std::optional<PrefKind> KindOf(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Every entry, sorted by key.
+    static std::vector<PrefEntry> Entries();
+
+    // Binds the store to a file and loads it. A missing file gives an empty store; an
+    // unreadable or corrupt one is renamed aside ("<name>.corrupt-<n>"), a warning is logged,
+    // and the store starts empty. Returns false only when the file was corrupt.
+    static bool Open(const std::filesystem::path& file);
+    // Writes the file if anything changed since the last flush. Returns false (and logs an
+    // error) when the write failed; the changes stay pending for the next flush.
+    static bool Flush();
+    static bool dirty();
+    static const std::filesystem::path& file();
+
+    // Empty, in memory, not bound to a file.
+    static void Reset();
+};
+
+} // namespace engine
