@@ -1,5 +1,5 @@
 // The engine's value types. Vectors, quaternions and matrices are GLM's; the conventions that
-// give them meaning (left-handed, Euler Z-X-Y, degrees) live in Conventions.h.
+// give them meaning (left-handed, Euler Z-X-Y, degrees) live in Rotation.h and Matrix.h.
 #pragma once
 
 #include <glm/glm.hpp>
