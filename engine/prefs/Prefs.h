@@ -4,6 +4,7 @@
 // either the old or the new file. A corrupt file is moved aside, never deleted.
 //
 // Process-wide, main thread only. Reset() returns to an empty in-memory store for tests.
+// The file format is described in PrefsFile.h.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,8 @@ struct PrefEntry {
 
 class Prefs {
 public:
+    // Writing the value a key already holds (same kind, same bits) changes nothing and does
+    // not make the store dirty.
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
@@ -43,12 +46,17 @@ public:
     // Every entry, sorted by key.
     static std::vector<PrefEntry> Entries();
 
-    // Binds the store to a file and loads it. A missing file gives an empty store; an
-    // unreadable or corrupt one is renamed aside ("<name>.corrupt-<n>"), a warning is logged,
-    // and the store starts empty. Returns false only when the file was corrupt.
+    // Binds the store to a file and loads it, replacing whatever was in memory (pending changes
+    // of a previous file are dropped: flush first). A missing file gives an empty store; an
+    // unreadable or corrupt one is renamed aside ("<name>.corrupt-<n>", the first free n), a
+    // warning is logged, and the store starts empty and clean. A leftover "<name>.tmp" is
+    // ignored. Returns false only when the file was unreadable or corrupt.
     static bool Open(const std::filesystem::path& file);
     // Writes the file if anything changed since the last flush. Returns false (and logs an
-    // error) when the write failed; the changes stay pending for the next flush.
+    // error) when the write failed; the changes stay pending for the next flush and the file
+    // keeps its old content (or already the new one, if only the final folder sync failed).
+    // A failure repeating with the same reason is logged once. An unbound store (before
+    // Open) keeps its changes in memory and returns true.
     static bool Flush();
     static bool dirty();
     static const std::filesystem::path& file();
