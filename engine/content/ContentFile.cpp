@@ -52,9 +52,9 @@ public:
     // Reads one value with a codec, naming the key as the field.
     template <class T>
     void Read(const Json& entry, const char* key, T& value) {
-        fieldPath = {key};
-        FieldCodec<T>::Read(entry[key], value, *this);
         fieldPath.clear();
+        FieldScope scope(*this, key);
+        FieldCodec<T>::Read(entry[key], value, *this);
     }
 
     std::string file;

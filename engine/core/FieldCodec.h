@@ -110,7 +110,7 @@ const TypeInfo& RecordType() {
     static const TypeInfo& info = [] () -> const TypeInfo& {
         static TypeInfo t;
         t.cppType = typeid(T);
-        t.name = typeid(T).name();
+        t.name = ReadableTypeName(typeid(T));
         TypeBuilder<T> builder(t);
         T::Reflect(builder);
         return t;
@@ -301,9 +301,8 @@ struct FieldCodec<std::vector<T>> {
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.fieldPath.push_back(fmt::format("[{}]", i));
+            FieldScope scope(ctx, fmt::format("[{}]", i));
             FieldCodec<T>::Read(j[i], v[i], ctx);
-            ctx.fieldPath.pop_back();
         }
     }
     static void Write(const std::vector<T>& v, Json& j, WriteContext& ctx) {

@@ -78,7 +78,8 @@ GameObject* InstantiateWith(const GameObject* original, InstantiateOptions& opti
     else if (!parent || options.worldPositionStays)
         rt->SetPositionAndRotation(ot->position(), ot->rotation());
     if (options.pick) options.pickedCopy = ctx.Remap(options.pick);
-    if (!parent || !parent->gameObject()->dormant()) world.Activate(root);
+    if (options.sceneHandle != 0) world.SetSceneHandle(root, options.sceneHandle);
+    if (options.activate && (!parent || !parent->gameObject()->dormant())) world.Activate(root);
     return root;
 }
 

@@ -29,6 +29,8 @@ struct InstantiateOptions {
     const Quaternion* rotation = nullptr;
     const Object* pick = nullptr;      // an object of the original whose copy is wanted
     Object* pickedCopy = nullptr;      // out: the copy of `pick`
+    bool activate = true;              // false: leave the copy dormant (content loading)
+    int sceneHandle = 0;               // scene of the copy's root; 0 = the active scene
 };
 GameObject* InstantiateWith(const GameObject* original, InstantiateOptions& options);
 } // namespace detail

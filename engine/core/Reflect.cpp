@@ -6,7 +6,11 @@
 
 #include <fmt/format.h>
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -75,6 +79,14 @@ void ReadContext::Fail(std::string_view what) const {
     throw ContentError(fmt::format("{}, field \"{}\": {}", location, path, what));
 }
 
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && full ? full.get() : type.name();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
 std::string DescribeJson(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null: return "null";
@@ -93,10 +105,9 @@ void ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadConte
     if (!object.is_object()) ctx.Fail("expected an object of fields, got " + DescribeJson(object));
     for (const auto& [key, value] : object.items()) {
         const FieldInfo* f = type.FindField(key);
-        ctx.fieldPath.push_back(key);
+        FieldScope scope(ctx, key);
         if (!f) ctx.Fail(fmt::format("{} has no field of this name", type.name));
         f->read(value, f->address(owner), ctx);
-        ctx.fieldPath.pop_back();
     }
 }
 
@@ -202,7 +213,9 @@ void ReadRotation(const Json& j, Quaternion& q, ReadContext& ctx) {
     const Quaternion raw(f[3], f[0], f[1], f[2]);
     const float len = std::sqrt(raw.w * raw.w + raw.x * raw.x + raw.y * raw.y + raw.z * raw.z);
     if (!(len > 1e-6f)) ctx.Fail("a quaternion of length zero is not a rotation");
-    q = Quaternion(raw.w / len, raw.x / len, raw.y / len, raw.z / len);
+    // A written rotation is unit length to float precision: keep its exact bits. Only
+    // hand-written values that are clearly off get normalised.
+    q = std::fabs(len - 1.0f) < 1e-5f ? raw : Quaternion(raw.w / len, raw.x / len, raw.y / len, raw.z / len);
 }
 
 namespace {
@@ -233,7 +246,7 @@ void ReadCurve(const Json& j, AnimationCurve& c, ReadContext& ctx) {
     std::vector<Keyframe> frames;
     for (std::size_t i = 0; i < keys->size(); ++i) {
         const Json& k = (*keys)[i];
-        ctx.fieldPath.push_back(fmt::format("keys[{}]", i));
+        FieldScope scope(ctx, fmt::format("keys[{}]", i));
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             ctx.Fail("expected [time, value] or [time, value, inTangent, outTangent], got " + DescribeJson(k));
         Keyframe f;
@@ -249,7 +262,6 @@ void ReadCurve(const Json& j, AnimationCurve& c, ReadContext& ctx) {
         if (!frames.empty() && !(f.time > frames.back().time))
             ctx.Fail("key times must increase");
         frames.push_back(f);
-        ctx.fieldPath.pop_back();
     }
     c = AnimationCurve(std::move(frames));
 }

@@ -72,6 +72,21 @@ public:
     [[noreturn]] void Fail(std::string_view what) const;
 };
 
+// Names one level of the field path while a value is read (exception-safe).
+class FieldScope {
+public:
+    FieldScope(ReadContext& ctx, std::string part) : ctx_(ctx) { ctx_.fieldPath.push_back(std::move(part)); }
+    ~FieldScope() { ctx_.fieldPath.pop_back(); }
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+
+private:
+    ReadContext& ctx_;
+};
+
+// A readable name for a C++ type ("Stats" for coretest::Stats) for messages.
+std::string ReadableTypeName(const std::type_info& type);
+
 // What a field writer needs to name objects and assets.
 class WriteContext {
 public:

@@ -244,6 +244,10 @@ void World::DontDestroyOnLoad(GameObject* object) {
     object->transform_->root()->gameObject()->sceneHandle_ = PERSISTENT_SCENE;
 }
 
+void World::SetSceneHandle(GameObject* root, int sceneHandle) {
+    if (root && root->alive()) root->sceneHandle_ = sceneHandle;
+}
+
 void World::CollectGarbage() {
     if (!garbage_) return;
     garbage_ = false;

@@ -69,6 +69,8 @@ public:
     void Destroy(Object* object, float delay = 0.0f);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(GameObject* object);
+    // Moves a root object to another scene (loaders and Instantiate).
+    void SetSceneHandle(GameObject* root, int sceneHandle);
 
     // Live root objects of a scene (the active one by default), in creation order.
     std::vector<GameObject*> RootObjects(int sceneHandle) const;
