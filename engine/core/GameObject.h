@@ -108,14 +108,14 @@ namespace engine {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
 }
 
 template <class T>

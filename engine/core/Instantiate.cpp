@@ -33,7 +33,8 @@ GameObject* CloneStructure(World& world, const GameObject* source, CopyContext& 
     for (const auto& c : source->components()) {
         if (c.get() == st || !c->alive()) continue;
         const TypeInfo& type = c->type();
-        if (std::type_index(typeid(*c)) != type.cppType || !type.create) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) != type.cppType || !type.create) {
             Log::Error("Instantiate: a component of '{}' ({}) has no reflection of its own and is not copied",
                        source->name, type.name);
             continue;

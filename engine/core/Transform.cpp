@@ -20,6 +20,7 @@ void Transform::MarkDirty() {
     hasChanged = true;
     if (dirty_) return; // descendants of a dirty node are dirty already
     dirty_ = true;
+    ++worldVersion_;
     for (Transform* child : children_) child->MarkDirty();
 }
 

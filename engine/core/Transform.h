@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,11 @@ class Transform final : public Component {
     // Set by every change to this transform or an ancestor; callers clear it.
     bool hasChanged = true;
 
+    // Grows whenever the world pose may have changed since it was last read. Systems that
+    // mirror poses (physics, renderer) keep the number they saw and re-read on a difference;
+    // unlike hasChanged, any number of readers can use it.
+    std::uint32_t worldVersion() const { return worldVersion_; }
+
 private:
     friend class World;
 
@@ -109,6 +115,7 @@ private:
     mutable Matrix4x4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    std::uint32_t worldVersion_ = 1;
 };
 
 } // namespace engine

@@ -34,6 +34,7 @@ World::~World() {
         if (o && o->alive()) DestroyImmediate(o.get());
     routines_.Clear();
     objects_.clear();
+    while (!services_.empty()) services_.pop_back(); // last made, first gone
     g_current = previous_;
 }
 
@@ -424,7 +425,7 @@ bool World::LoadScene(int buildIndex, std::string& error) {
 }
 
 void World::UnloadScene(int sceneHandle) {
-    if (sceneHandle == NO_SCENE) return;
+    // Objects made before the first load (scene NO_SCENE) go with that load, as scene objects.
     std::vector<GameObject*> doomed;
     for (const auto& o : objects_)
         if (o->alive() && !o->transform_->parent() && o->sceneHandle_ == sceneHandle)

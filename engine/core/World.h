@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 
 #include <functional>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ enum class FramePhase {
     Render,        // 7. render and capture
     EndOfFrame,    // 8. after deferred destroys and scene loads: settings flush
     PHASE_COUNT
+};
+
+// A per-world system owned by the World (the physics scene, the tween manager, the
+// renderer's lists). Made on first use, destroyed with the world after every object, in the
+// reverse order of their making.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
 };
 
 struct SceneEntry {
@@ -109,6 +118,24 @@ public:
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
 
+    // -- Services ----------------------------------------------------------------------------
+    // The world's service of type T (derived from WorldService, constructible from World&),
+    // made on first use.
+    template <class T>
+    T& GetService() {
+        if (T* s = FindService<T>()) return *s;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        services_.push_back({typeid(T), std::move(made)});
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (const auto& s : services_)
+            if (s.type == typeid(T)) return static_cast<T*>(s.service.get());
+        return nullptr;
+    }
+
     // Releases the memory of retired objects (the end of the frame does it).
     void CollectGarbage();
 
@@ -137,7 +164,13 @@ private:
     void UnloadScene(int sceneHandle);
     bool LoadScene(int buildIndex, std::string& error);
 
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<WorldService> service;
+    };
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<ServiceEntry> services_;
     std::vector<Component*> behaviours_; // live components in creation order; null when retired
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;

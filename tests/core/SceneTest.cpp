@@ -115,3 +115,20 @@ TEST_F(SceneTest, SceneLoadedIsRaisedAfterTheNewObjectsWake) {
 }
 
 } // namespace
+
+namespace {
+
+struct Counter : WorldService {
+    explicit Counter(World&) {}
+    int value = 0;
+};
+
+TEST(WorldService, IsMadeOnceAndFoundAfterwards) {
+    World world;
+    EXPECT_EQ(world.FindService<Counter>(), nullptr);
+    world.GetService<Counter>().value = 4;
+    ASSERT_NE(world.FindService<Counter>(), nullptr);
+    EXPECT_EQ(world.GetService<Counter>().value, 4);
+}
+
+} // namespace

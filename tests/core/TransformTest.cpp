@@ -159,3 +159,20 @@ TEST_F(TransformTest, DestroyingAChildRemovesItFromItsParent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransformTest, WorldVersionChangesWhenAnAncestorMovesAfterARead) {
+    Transform* child = GameObject::Create("child", parent)->transform();
+    child->position();
+    const std::uint32_t seen = child->worldVersion();
+    parent->SetLocalPosition({0, 0, 0});
+    EXPECT_NE(child->worldVersion(), seen);
+    const std::uint32_t second = child->worldVersion();
+    child->position();
+    EXPECT_EQ(child->worldVersion(), second) << "reading does not change it";
+    parent->Rotate({0, 10, 0});
+    EXPECT_NE(child->worldVersion(), second);
+}
+
+} // namespace
