@@ -1,0 +1,124 @@
+#include "app/Commands.h"
+
+#include "engine/content/BuildSettings.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/prefs/Prefs.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace app {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DefaultContentDir() {
+    if (fs::is_directory("content") && fs::exists("content/build.json")) return "content";
+    return PP_REPOSITORY_CONTENT_DIR;
+}
+
+fs::path PrefsFile() { return Application::persistentDataPath() / "prefs.json"; }
+
+// A build index, or the index of a scene name; -1 when neither.
+int ResolveScene(const World& world, const std::string& scene) {
+    int index = -1;
+    const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && end == scene.data() + scene.size())
+        return index >= 0 && index < int(world.buildScenes().size()) ? index : -1;
+    return world.BuildIndexOf(scene);
+}
+
+} // namespace
+
+bool SetUpFolders(const Options& o) {
+    Application::SetContentPath(o.contentDir.empty() ? DefaultContentDir() : fs::path(o.contentDir));
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    std::error_code ec;
+    fs::create_directories(Application::persistentDataPath(), ec);
+    if (ec) {
+        std::fprintf(stderr, "peelplate: cannot create the data folder %s: %s\n",
+                     Application::persistentDataPath().c_str(), ec.message().c_str());
+        return false;
+    }
+    Log::OpenFile((Application::persistentDataPath() / "peelplate.log").string());
+    return true;
+}
+
+int RunGame(const Options& o) {
+    if (!o.headless) {
+        Log::Error("The windowed player is not built yet; run with --headless");
+        return 2;
+    }
+    World world;
+    std::string error;
+    if (!BuildSettings::Apply(world, error)) {
+        Log::Error(error);
+        return 1;
+    }
+    Prefs::Open(PrefsFile());
+    Random::InitState(o.seed.value_or(0));
+
+    std::optional<ScriptedInput> script;
+    if (!o.inputScript.empty()) {
+        script = ScriptedInput::Load(o.inputScript, error);
+        if (!script) {
+            Log::Error(error);
+            return 1;
+        }
+        Input::SetSource(&*script);
+    }
+
+    const int scene = o.scene.empty() ? 0 : ResolveScene(world, o.scene);
+    if (scene < 0) {
+        Log::Error("Scene '{}' is not in the build list", o.scene);
+        return 1;
+    }
+    FrameLoop loop(world);
+    if (!world.LoadSceneNow(scene, error)) {
+        Log::Error(error);
+        return 1;
+    }
+    Log::Info("Scene '{}' loaded", world.activeScene().name);
+    const long frames = loop.RunHeadless(o.frames);
+    loop.Quit();
+    Input::SetSource(nullptr);
+    Log::Info("Ran {} frames", frames);
+    if (!world.fatalError().empty()) return world.exitCode() != 0 ? world.exitCode() : 1;
+    return world.exitCode();
+}
+
+int CheckContentCommand() {
+    const ContentReport report = CheckContent();
+    for (const std::string& problem : report.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    std::printf("%d files checked, %zu problem%s\n", report.filesChecked, report.problems.size(),
+                report.problems.size() == 1 ? "" : "s");
+    return report.ok() ? 0 : 1;
+}
+
+int PrintPrefsCommand() {
+    Prefs::Open(PrefsFile());
+    nlohmann::json out = nlohmann::json::array();
+    for (const PrefEntry& e : Prefs::Entries()) {
+        nlohmann::json entry{{"key", e.key}, {"kind", PrefKindName(e.kind())}};
+        std::visit([&](const auto& v) { entry["value"] = v; }, e.value);
+        out.push_back(std::move(entry));
+    }
+    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return 0;
+}
+
+} // namespace app

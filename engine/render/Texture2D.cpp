@@ -1,0 +1,76 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+
+std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+} // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(std::size_t(width_) * std::size_t(height_) * 4u, 255) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4u];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    const float x = u * float(width_) - 0.5f, y = v * float(height_) - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    const Color a = GetPixel(x0, y0) * (1 - fx) + GetPixel(x0 + 1, y0) * fx;
+    const Color b = GetPixel(x0, y0 + 1) * (1 - fx) + GetPixel(x0 + 1, y0 + 1) * fx;
+    return a * (1 - fy) + b * fy;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4u];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+    const std::size_t n = std::min(colors.size(), std::size_t(width_) * std::size_t(height_));
+    for (std::size_t i = 0; i < n; ++i) SetPixel(int(i % std::size_t(width_)), int(i / std::size_t(width_)), colors[i]);
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    // Files store the top row first; the texture keeps the bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_set_flip_vertically_on_load(0);
+    if (!data) {
+        error = fmt::format("{}: not a readable image ({})", file.string(), stbi_failure_reason());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    std::copy(data, data + std::size_t(w) * std::size_t(h) * 4u, texture->pixels_.begin());
+    stbi_image_free(data);
+    texture->name = file.stem().string();
+    return texture;
+}
+
+bool Texture2D::SavePNG(const std::filesystem::path& file, std::string& error) const {
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) error = fmt::format("{}: could not write the PNG", file.string());
+    return ok != 0;
+}
+
+} // namespace engine

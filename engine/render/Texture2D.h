@@ -1,0 +1,53 @@
+// A 2D texture: pixels on the CPU (RGBA, 8 bits a channel, row 0 at the bottom) and a version
+// that tells the GPU backend when to upload them again. Made from PNG files or at run time;
+// shared as std::shared_ptr<Texture2D>.
+#pragma once
+
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture2D {
+public:
+    Texture2D(int width, int height);
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Clamp;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Outside the texture: clamped to the edge.
+    Color GetPixel(int x, int y) const;
+    // Bilinear sample at texture coordinates (0,0) bottom-left to (1,1) top-right.
+    Color GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, const Color& color);
+    void SetPixels(const std::vector<Color>& colors); // width * height, row by row from the bottom
+
+    // RGBA bytes, row 0 at the bottom. Changes reach the GPU after Apply().
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& EditPixels() { return pixels_; }
+    void Apply() { ++version_; }
+    std::uint32_t version() const { return version_; }
+
+    static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& file, std::string& error);
+    bool SavePNG(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint32_t version_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,124 @@
+// The executable end to end: the headless boot, the content check on the repository's content
+// and on a broken copy of it, and the stored-settings printout.
+#include "engine/prefs/Prefs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+Outcome Peelplate(const std::string& arguments) {
+    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() /
+                  ("pp-app-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch / "data");
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+    std::string Data() const { return "--data " + (scratch / "data").string(); }
+
+    fs::path scratch;
+};
+
+TEST_F(AppTest, HelpDescribesEveryOption) {
+    const Outcome run = Peelplate("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--data", "--content", "--seed", "--scene", "--frames", "--input",
+                               "--check-content", "--prefs"})
+        EXPECT_THAT(run.output, HasSubstr(option));
+}
+
+TEST_F(AppTest, BootsHeadlessForTheFramesAskedAndLogsToTheDataFolder) {
+    const Outcome run = Peelplate("--headless --frames 30 --seed 3 " + Data());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Scene 'boot' loaded"));
+    EXPECT_THAT(run.output, HasSubstr("Ran 30 frames"));
+    std::ifstream log(scratch / "data" / "peelplate.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, HasSubstr("Ran 30 frames"));
+}
+
+TEST_F(AppTest, StartsInASceneByNameOrIndexAndRefusesUnknownOnes) {
+    EXPECT_EQ(Peelplate("--headless --frames 2 --scene boot " + Data()).exitCode, 0);
+    EXPECT_EQ(Peelplate("--headless --frames 2 --scene 0 " + Data()).exitCode, 0);
+    const Outcome bad = Peelplate("--headless --frames 2 --scene kitchen " + Data());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_THAT(bad.output, HasSubstr("'kitchen' is not in the build list"));
+}
+
+TEST_F(AppTest, ChecksTheRepositoryContentAndNamesTheFaultInABrokenCopy) {
+    const Outcome good = Peelplate("--check-content " + Data());
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+
+    const fs::path copy = scratch / "content";
+    fs::copy(PP_REPOSITORY_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "scenes" / "boot.json")
+        << R"({"objects": [{"id": "boot", "components": [{"type": "Centralizer", "fields": {"speed": 1}}]},
+                           {"id": "cam", "rotation": "upright"}]})";
+    const Outcome bad = Peelplate("--check-content --content " + copy.string() + " " + Data());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_THAT(bad.output, HasSubstr("scenes/boot.json: object \"boot\""));
+    EXPECT_THAT(bad.output, HasSubstr("1 problem"));
+}
+
+TEST_F(AppTest, AHeadlessRunOfBrokenContentFailsWithTheMessage) {
+    const fs::path copy = scratch / "content";
+    fs::copy(PP_REPOSITORY_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "scenes" / "boot.json") << R"({"objects": [{"id": "x", "parent": "nobody"}]})";
+    const Outcome run = Peelplate("--headless --frames 5 --content " + copy.string() + " " + Data());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr("scenes/boot.json: object \"x\", field \"parent\": dangling reference"));
+}
+
+TEST_F(AppTest, PrintsTheStoredSettingsAsJson) {
+    engine::Prefs::Reset();
+    ASSERT_TRUE(engine::Prefs::Open(scratch / "data" / "prefs.json"));
+    engine::Prefs::SetInt("level", 4);
+    engine::Prefs::SetFloat("volume", 0.5f);
+    engine::Prefs::SetString("AB_KEY_0", "green");
+    ASSERT_TRUE(engine::Prefs::Flush());
+    engine::Prefs::Reset();
+
+    const Outcome run = Peelplate("--prefs " + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto json = nlohmann::json::parse(run.output.substr(run.output.find('[')));
+    const auto expected = nlohmann::json::parse(R"([
+        {"key": "AB_KEY_0", "kind": "string", "value": "green"},
+        {"key": "level", "kind": "int", "value": 4},
+        {"key": "volume", "kind": "float", "value": 0.5}])");
+    EXPECT_EQ(json, expected);
+}
+
+} // namespace
