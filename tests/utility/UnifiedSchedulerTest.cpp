@@ -136,7 +136,9 @@ TYPED_TEST(SchedulerTest, TheManagerIsMadeOnceOnFirstUseAndSurvivesSceneLoads) {
     this->world.SetBuildScenes({{"next", "scenes/next.json"}});
     this->world.SetSceneLoader([](World&, const SceneEntry&, std::string&) { return true; });
     std::string error;
-    ASSERT_TRUE(this->world.LoadSceneNow(0, error)) << error; // objects before it belong to no scene
+    ASSERT_TRUE(this->world.LoadSceneNow(0, error)) << error;
+    // The first load took the fixture's owner with it (it was made before any scene).
+    this->owner = GameObject::Create("owner")->template AddComponent<Owner>();
     S::Add_DelayedAct(this->Record(this->runs), 0.5f, false);
     S::Add_DelayedMonoAct(this->owner, [] {}, 1.0f, false);
     S::Add_Update(this->owner, [] {}, 1.0f, 1.0f);
