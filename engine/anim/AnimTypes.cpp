@@ -14,6 +14,8 @@ void RegisterAnimTypes() {
     Assets::RegisterLoader(typeid(AnimationClip), JsonAssetLoader(&AnimationClip::FromJson));
     Assets::RegisterLoader(typeid(AnimatorController),
                            JsonAssetLoader(&AnimatorController::FromJson));
+    Assets::RegisterCheckedKind("anims", ".json", typeid(AnimationClip));
+    Assets::RegisterCheckedKind("anims", ".controller.json", typeid(AnimatorController));
 }
 
 } // namespace engine

@@ -27,6 +27,7 @@ struct AssetState {
     std::map<std::string, std::vector<CachedAsset>> assets; // path -> one per type
     std::map<std::string, Ref<GameObject>> templates;
     std::vector<std::string> loadingTemplates; // to refuse a template that contains itself
+    std::vector<Assets::CheckedKind> checkedKinds;
 };
 
 AssetState& State() {
@@ -47,6 +48,15 @@ void RegisterBuiltInLoaders(AssetState& s) {
 void Assets::RegisterLoader(std::type_index type, Loader loader) {
     State().loaders[type] = std::move(loader);
 }
+
+void Assets::RegisterCheckedKind(std::string folder, std::string suffix, std::type_index type) {
+    auto& kinds = State().checkedKinds;
+    for (const CheckedKind& k : kinds)
+        if (k.folder == folder && k.suffix == suffix) return;
+    kinds.push_back({std::move(folder), std::move(suffix), type});
+}
+
+std::vector<Assets::CheckedKind> Assets::CheckedKinds() { return State().checkedKinds; }
 
 std::filesystem::path Assets::Resolve(const std::string& path) {
     const std::filesystem::path relative(path);

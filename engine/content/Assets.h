@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,16 @@ public:
 
     // The loader for assets of C++ type `type` ("fragment" is the part after '#', or "").
     static void RegisterLoader(std::type_index type, Loader loader);
+
+    // Asks the content check to load every file of `folder` whose name ends with `suffix` as
+    // an asset of `type` (the longest matching suffix of a folder decides a file's type).
+    struct CheckedKind {
+        std::string folder;
+        std::string suffix;
+        std::type_index type;
+    };
+    static void RegisterCheckedKind(std::string folder, std::string suffix, std::type_index type);
+    static std::vector<CheckedKind> CheckedKinds();
 
     // The cached or newly loaded asset, or null with `error` naming the path and the fault.
     static std::shared_ptr<void> Load(std::type_index type, const std::string& path, std::string& error);

@@ -14,17 +14,39 @@
 namespace engine {
 namespace {
 
-// Every .json file of a content sub-folder, as content paths, sorted.
-std::vector<std::string> JsonFiles(const char* folder) {
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Every file of a content sub-folder whose name ends with `suffix`, as content paths, sorted.
+std::vector<std::string> FilesOf(const std::string& folder, const std::string& suffix = ".json") {
     std::vector<std::string> files;
     const std::filesystem::path dir = Application::contentPath() / folder;
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        files.push_back(std::filesystem::relative(entry.path(), Application::contentPath()).generic_string());
+        if (!entry.is_regular_file()) continue;
+        const std::string path = std::filesystem::relative(entry.path(), Application::contentPath()).generic_string();
+        if (EndsWith(path, suffix)) files.push_back(path);
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Loads the asset files that modules asked to have checked (clips, controllers, materials).
+void CheckAssetKinds(ContentReport& report) {
+    const std::vector<Assets::CheckedKind> kinds = Assets::CheckedKinds();
+    for (const Assets::CheckedKind& kind : kinds) {
+        for (const std::string& path : FilesOf(kind.folder, kind.suffix)) {
+            bool longerRuleWins = false;
+            for (const Assets::CheckedKind& other : kinds)
+                longerRuleWins |= other.folder == kind.folder && other.suffix.size() > kind.suffix.size() &&
+                                  EndsWith(path, other.suffix);
+            if (longerRuleWins) continue;
+            ++report.filesChecked;
+            std::string error;
+            if (!Assets::Load(kind.type, path, error)) report.problems.push_back(error);
+        }
+    }
 }
 
 } // namespace
@@ -41,7 +63,7 @@ ContentReport CheckContent() {
 
     std::set<std::string> sceneFiles;
     for (const SceneEntry& s : scenes) sceneFiles.insert(s.path);
-    for (const std::string& f : JsonFiles("scenes")) sceneFiles.insert(f);
+    for (const std::string& f : FilesOf("scenes")) sceneFiles.insert(f);
     for (const std::string& path : sceneFiles) {
         ++report.filesChecked;
         std::vector<GameObject*> roots;
@@ -52,11 +74,12 @@ ContentReport CheckContent() {
         for (GameObject* r : roots) world.DestroyImmediate(r);
     }
     for (const char* folder : {"templates", "resources"}) {
-        for (const std::string& path : JsonFiles(folder)) {
+        for (const std::string& path : FilesOf(folder)) {
             ++report.filesChecked;
             if (!Assets::LoadTemplate(path, error)) report.problems.push_back(error);
         }
     }
+    CheckAssetKinds(report);
     Assets::Reset();
     return report;
 }

@@ -235,6 +235,31 @@ TEST_F(ContentFileTest, ScenesLoadThroughTheBuildListAndActivate) {
     EXPECT_EQ(world.activeScene().name, "boot");
 }
 
+struct Note {
+    std::string text;
+};
+
+TEST_F(ContentFileTest, CheckContentLoadsTheAssetKindsModulesAskFor) {
+    Assets::RegisterLoader(typeid(Note), [](const fs::path& file, const std::string&, std::string& error) {
+        std::ifstream in(file);
+        auto note = std::make_shared<Note>();
+        std::getline(in, note->text);
+        if (note->text == "bad") {
+            error = "a bad note";
+            return std::shared_ptr<void>();
+        }
+        return std::shared_ptr<void>(note);
+    });
+    Assets::RegisterCheckedKind("notes", ".note", typeid(Note));
+    fs::create_directories(root / "notes");
+    Write("notes/fine.note", "fine");
+    Write("notes/broken.note", "bad");
+    Write("notes/ignored.txt", "bad");
+    const ContentReport report = CheckContent();
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_THAT(report.problems[0], HasSubstr("asset \"notes/broken.note\" failed to load: a bad note"));
+}
+
 TEST_F(ContentFileTest, CheckContentReportsEveryBrokenFile) {
     EXPECT_TRUE(CheckContent().ok());
     Write("scenes/bad.json", R"({"objects": [{"id": "x", "components": [{"type": "Peeler", "fields": {"knife": 3}}]}]})");
