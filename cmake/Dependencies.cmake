@@ -15,3 +15,17 @@ endif()
 if(PP_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Window, GL context and input (engine/platform) and the GL ES 3 renderer (engine/render).
+# CMake's FindOpenGL has no GLES targets: GLES comes from pkg-config, EGL from FindOpenGL.
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+find_package(OpenGL REQUIRED COMPONENTS EGL)
+
+# Bullet (engine/physics), single precision. CMake's own find module: Debian's BulletConfig.cmake
+# names a relative include folder and a library that is not installed. One target wraps it,
+# its headers included as system headers so that their warnings stay out of ours.
+find_package(Bullet MODULE REQUIRED)
+add_library(Bullet::Bullet INTERFACE IMPORTED)
+target_include_directories(Bullet::Bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(Bullet::Bullet INTERFACE ${BULLET_LIBRARIES})
