@@ -5,11 +5,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/platform/Video.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Debug.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace app {
 
@@ -42,6 +47,52 @@ int ResolveScene(const World& world, const std::string& scene) {
     return world.BuildIndexOf(scene);
 }
 
+// The window, or the offscreen renderer of a headless run that wants pictures; null for a
+// headless run without pictures (the null backend) or, with `failed`, when none can be made.
+std::unique_ptr<Video> OpenVideo(const Options& o, bool& failed) {
+    failed = false;
+    if (o.headless && !WantsPictures(o)) return nullptr;
+    VideoOptions video;
+    video.offscreen = o.headless;
+    video.width = o.width ? o.width : (o.headless ? 1080 : 540);
+    video.height = o.height ? o.height : (o.headless ? 1920 : 960);
+    std::string error;
+    std::unique_ptr<Video> opened = Video::Open(video, error);
+    if (!opened) {
+        if (o.headless)
+            Log::Error("No offscreen renderer: {0}", error);
+        else
+            Log::Error("No window: {0} (run with --headless on machines without a display)", error);
+        failed = true;
+        return nullptr;
+    }
+    Log::Info("Renderer: {0}", opened->description());
+    return opened;
+}
+
+bool PrepareScreenshots(const Options& o) {
+    if (o.screenshots.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(o.screenshots, ec);
+    if (ec) {
+        Log::Error("Cannot create the screenshot folder {0}: {1}", o.screenshots, ec.message());
+        return false;
+    }
+    ScreenCapture::SetScreenshotFolder(o.screenshots);
+    return true;
+}
+
+bool WriteCapture(World& world, const Options& o) {
+    if (o.capture.empty()) return true;
+    std::string error;
+    if (!ScreenCapture::WriteLastFrame(world, o.capture, error)) {
+        Log::Error("Capture not written: {0}", error);
+        return false;
+    }
+    Log::Info("Capture written to {0}", o.capture);
+    return true;
+}
+
 } // namespace
 
 bool SetUpFolders(const Options& o) {
@@ -59,10 +110,11 @@ bool SetUpFolders(const Options& o) {
 }
 
 int RunGame(const Options& o) {
-    if (!o.headless) {
-        Log::Error("The windowed player is not built yet; run with --headless");
-        return 2;
-    }
+    bool failed = false;
+    // Made before the world so that it outlives the world's renderer.
+    const std::unique_ptr<Video> video = OpenVideo(o, failed);
+    if (failed || !PrepareScreenshots(o)) return 1;
+    if (o.headless) Screen::Set(o.width ? o.width : 1080, o.height ? o.height : 1920);
     World world;
     std::string error;
     if (!BuildSettings::Apply(world, error)) {
@@ -88,17 +140,20 @@ int RunGame(const Options& o) {
         return 1;
     }
     FrameLoop loop(world);
+    loop.SetVideo(video.get());
+    Debug::SetDrawingEnabled(o.debugLines);
     if (!world.LoadSceneNow(scene, error)) {
         Log::Error(error);
         return 1;
     }
     Log::Info("Scene '{}' loaded", world.activeScene().name);
-    const long frames = loop.RunHeadless(o.frames);
+    const long frames = o.headless ? loop.RunHeadless(o.frames) : loop.RunWindowed(o.frames);
+    const bool captured = WriteCapture(world, o);
     loop.Quit();
     Input::SetSource(nullptr);
     Log::Info("Ran {} frames", frames);
     if (!world.fatalError().empty()) return world.exitCode() != 0 ? world.exitCode() : 1;
-    return world.exitCode();
+    return captured ? world.exitCode() : 1;
 }
 
 int CheckContentCommand() {

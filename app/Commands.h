@@ -1,4 +1,4 @@
-// What peelplate does: play (headless for now), check the content, print the stored settings.
+// What peelplate does: play (in a window or headless), check the content, print the stored settings.
 #pragma once
 
 #include "app/Options.h"

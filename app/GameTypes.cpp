@@ -1,13 +1,21 @@
 #include "app/GameTypes.h"
 
 #include "drav/DravTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "tobrinsdk/TobrinTypes.h"
 
 namespace app {
 
 void RegisterGameTypes() {
     engine::Transform::StaticType();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterUiTypes();
     DRAV::RegisterTypes();
     TobrinSDK::RegisterTypes();
 }

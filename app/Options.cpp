@@ -2,14 +2,45 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace app {
+namespace {
+
+// "1080x1920" -> width and height; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
 
 int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Peel & Plate: peel the turning fruit, slice, plate, collect coins.\n"
-                 "Without --headless the game opens a window (the windowed player is not built yet;\n"
-                 "use --headless)."};
+                 "Without --headless the game opens a window (540x960, resizable) and plays."};
     cli.add_flag("--headless", o.headless,
-                 "Run without a window at a fixed step of 1/60 s (deterministic with --seed)");
+                 "Run without a window at a fixed step of 1/60 s (deterministic with --seed); draws "
+                 "offscreen only with --capture or --screenshots");
+    cli.add_option("--capture", o.capture, "Write the last frame as a PNG file (headless: drawn offscreen)")
+        ->type_name("FILE");
+    cli.add_option("--screenshots", o.screenshots,
+                   "Folder for the screenshots taken at named moments (headless: drawn offscreen)")
+        ->type_name("DIR");
+    std::string size;
+    cli.add_option("--size", size,
+                   "WxH: size of the offscreen picture in pixels (default 1080x1920), or of the window in "
+                   "points (default 540x960)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1080x1920");
+        })
+        ->type_name("WxH");
+    cli.add_flag("--debug-lines", o.debugLines, "Draw the debug lines and rays the game asks for");
     cli.add_option("--data", o.dataDir,
                    "Persistent data folder (stored settings, outbox, log); default: the user's data "
                    "directory, e.g. ~/.local/share/com.vornhale.peelplate");
@@ -30,6 +61,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (!size.empty()) ParseSize(size, o.width, o.height);
     return -1;
 }
 

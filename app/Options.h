@@ -15,9 +15,17 @@ struct Options {
     std::string scene;       // build index or scene name; empty: the boot scene (index 0)
     long frames = -1;        // -1: until the game quits
     std::string inputScript; // scripted pointer and key events for headless runs
+    std::string capture;     // PNG of the last frame
+    std::string screenshots; // folder of the screenshots taken at named moments
+    int width = 0;           // --size: offscreen picture (default 1080x1920) or window (540x960)
+    int height = 0;
+    bool debugLines = false;
     bool checkContent = false;
     bool printPrefs = false;
 };
+
+// Headless runs draw (offscreen) only when asked for pictures.
+inline bool WantsPictures(const Options& o) { return !o.capture.empty() || !o.screenshots.empty(); }
 
 // Parses the command line. Returns an exit code when the program should stop at once
 // (--help, a bad option), or -1 to go on.

@@ -1,30 +1,56 @@
 // The frame loop: drives a World frame by frame and ties the engine's services to the frame's
 // phases (input is polled first, stored settings are flushed at the end of every frame that
 // changed them, on pause and on quit). The headless loop advances a fixed step per frame, so
-// a run with the same seed and input is the same run.
+// a run with the same seed and input is the same run; it draws only when a Video (offscreen)
+// is attached. The windowed loop runs in real time in a Video's window.
 #pragma once
 
 #include "engine/core/World.h"
 
 namespace engine {
 
+class Video;
+
 class FrameLoop {
 public:
     // Hooks the world's phases; the loop must outlive the frames it runs.
     explicit FrameLoop(World& world);
+    // Hands the world's renderer back to the null backend if a video was attached.
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Draws with `video`'s renderer from now on and sets Screen to its drawable size; null
+    // returns to the null backend (no drawing). Borrowed: it must outlive the loop, or be
+    // detached first.
+    void SetVideo(Video* video);
 
     // Runs frames of `frameSeconds` until the world asks to quit or `maxFrames` frames have run
     // (-1: no limit). Returns the number of frames run.
     long RunHeadless(long maxFrames, double frameSeconds = 1.0 / 60.0);
 
+    // Runs frames in real time in the attached video's window until the window is closed, the
+    // world asks to quit or `maxFrames` frames have run (-1: no limit); then quits (Quit()).
+    // Frames are paced to Application::targetFrameRate() (-1: the display's rate, by waiting
+    // for its refresh). Pointer and keys come from the window while it runs. Focus loss and
+    // minimising pause (Pause(true)), regaining focus resumes; while minimised no frames run.
+    // Returns the number of frames run.
+    long RunWindowed(long maxFrames = -1);
+
     // Focus loss or minimising (true) and their end (false).
     void Pause(bool paused);
+    bool paused() const { return paused_; }
     // Tells every component the application quits and flushes the stored settings.
     void Quit();
 
 private:
+    void ApplyScreenSize();
+    void ApplyFrameRate(int& appliedRate, bool& vsync);
+
     World& world_;
+    Video* video_ = nullptr;
     bool quitSent_ = false;
+    bool paused_ = false;
 };
 
 } // namespace engine

@@ -4,11 +4,18 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fmt/format.h>
 
 namespace engine {
 namespace {
+
+std::uint64_t NextTextureId() {
+    // Only ever increases; ids are compared, never reset, so tests need no reset hook.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -16,7 +23,30 @@ std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(std::size_t(width_) * std::size_t(height_) * 4u, 255) {}
+      pixels_(std::size_t(width_) * std::size_t(height_) * 4u, 255), id_(NextTextureId()) {}
+
+Texture2D::Texture2D(const Texture2D& other)
+    : name(other.name), filterMode(other.filterMode), wrapMode(other.wrapMode), width_(other.width_),
+      height_(other.height_), pixels_(other.pixels_), id_(NextTextureId()) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    filterMode = other.filterMode;
+    wrapMode = other.wrapMode;
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    Apply();
+    return *this;
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4u, 255);
+    Apply();
+}
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);

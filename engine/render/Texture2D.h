@@ -1,6 +1,8 @@
 // A 2D texture: pixels on the CPU (RGBA, 8 bits a channel, row 0 at the bottom) and a version
 // that tells the GPU backend when to upload them again. Made from PNG files or at run time;
-// shared as std::shared_ptr<Texture2D>.
+// shared as std::shared_ptr<Texture2D>. Each texture has a process-unique id, so the GPU side
+// can tell a new texture from an old one that happened to live at the same address; a copy
+// is a new texture with a new id.
 #pragma once
 
 #include "engine/math/Types.h"
@@ -19,12 +21,17 @@ enum class WrapMode { Clamp, Repeat };
 class Texture2D {
 public:
     Texture2D(int width, int height);
+    Texture2D(const Texture2D& other);
+    Texture2D& operator=(const Texture2D& other);
+    ~Texture2D() = default;
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;
 
     int width() const { return width_; }
+    // New size; every pixel becomes opaque white (the content is not scaled).
+    void Reinitialize(int width, int height);
     int height() const { return height_; }
 
     // Outside the texture: clamped to the edge.
@@ -39,6 +46,7 @@ public:
     std::vector<std::uint8_t>& EditPixels() { return pixels_; }
     void Apply() { ++version_; }
     std::uint32_t version() const { return version_; }
+    std::uint64_t id() const { return id_; }
 
     static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& file, std::string& error);
     bool SavePNG(const std::filesystem::path& file, std::string& error) const;
@@ -48,6 +56,7 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint32_t version_ = 1;
+    std::uint64_t id_;
 };
 
 } // namespace engine

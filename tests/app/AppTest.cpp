@@ -55,8 +55,8 @@ protected:
 TEST_F(AppTest, HelpDescribesEveryOption) {
     const Outcome run = Peelplate("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--data", "--content", "--seed", "--scene", "--frames", "--input",
-                               "--check-content", "--prefs"})
+    for (const char* option : {"--headless", "--capture", "--screenshots", "--size", "--debug-lines", "--data",
+                               "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs"})
         EXPECT_THAT(run.output, HasSubstr(option));
 }
 

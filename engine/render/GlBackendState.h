@@ -1,0 +1,120 @@
+// The GL backend's state and GPU objects, shared by its two source files (setup and
+// resources in GlBackend.cpp, drawing in GlFrame.cpp). Private to the GL backend.
+#pragma once
+
+#include "engine/render/GlBackend.h"
+#include "engine/render/GlProgram.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace gl {
+
+struct GlMesh {
+    GLuint vao = 0;
+    std::array<GLuint, 4> vbo{}; // positions, normals, colours, uvs
+    std::array<int, Mesh::STREAM_COUNT> uploads{};
+    GLuint ibo = 0;
+    std::array<bool, 4> has{};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> subMeshes; // first index, count
+};
+
+struct Framebuffer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Make(int w, int h, int samples) {
+        Release();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        const auto storage = [&](GLuint& rb, GLenum format, GLenum attachment) {
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            if (samples > 1)
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+            else
+                glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, rb);
+        };
+        storage(color, GL_RGBA8, GL_COLOR_ATTACHMENT0);
+        storage(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+    }
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+    }
+};
+
+// Buffers for geometry made every frame (particles, lines, the interface).
+struct StreamBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    void Make() {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+    }
+    void Release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+// Points attribute `location` at floats of the bound array buffer and enables it.
+void Attribute(GLuint location, int components, GLsizei stride, std::size_t offset);
+
+} // namespace gl
+
+struct GlBackend::State {
+    GlBackendOptions options;
+    std::array<gl::GlProgram, std::size_t(gl::Program::COUNT)> programs;
+    std::unordered_map<MeshHandle, gl::GlMesh> meshes;
+    std::unordered_map<TextureHandle, GLuint> textures;
+    std::uint32_t nextHandle = 1;
+    GLuint white = 0;
+    gl::Framebuffer multisampled, resolved;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    gl::StreamBuffers immediate, interface;
+    GLuint emptyVao = 0;
+    int width = 0, height = 0;
+    Matrix4x4 viewProjection{1.0f};
+    bool shadowsThisFrame = false;
+    bool cameraShadows = false; // the current camera's lit surfaces look up the shadow map
+    bool cleared = false; // the frame's target cleared since BeginFrame
+    bool errorLogged = false;
+
+    gl::GlProgram& Get(gl::Program p) { return programs[std::size_t(p)]; }
+    GLuint Texture(TextureHandle h) const {
+        const auto it = textures.find(h);
+        return it == textures.end() ? white : it->second;
+    }
+    GLuint DrawTarget() const { return options.samples > 1 ? multisampled.fbo : resolved.fbo; }
+
+    void MakeShadowMap();
+    void MakeStreamLayouts();
+    void BindMaterial(gl::GlProgram& program, const DrawMaterial& m);
+    void UploadIndices(gl::GlMesh& mesh, const Mesh& source);
+    void UploadVertices(gl::GlMesh& mesh, Mesh::Stream stream, const Mesh& source);
+    void DrawSky(const CameraPass& pass);
+    // Clearing a multisampled full-size target costs as much as drawing a scene on the
+    // software rasteriser: the frame is cleared once, by the first camera if it clears.
+    void Clear(GLbitfield buffers, const Color& color);
+    void EnsureCleared() {
+        if (!cleared) Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, Color::Black());
+    }
+    void Release();
+};
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/content/Assets.h"
+#include "engine/render/BillboardRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralSphere.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+    Camera::StaticType();
+    Light::StaticType();
+    MeshFilter::StaticType();
+    Renderer::StaticType();
+    MeshRenderer::StaticType();
+    BillboardRenderer::StaticType();
+    SceneLighting::StaticType();
+    ProceduralSphere::StaticType();
+
+    Assets::RegisterLoader(typeid(Material), [](const std::filesystem::path& file, const std::string&,
+                                                std::string& error) -> std::shared_ptr<void> {
+        return Material::LoadFile(file, error);
+    });
+    Assets::RegisterLoader(typeid(Texture2D), [](const std::filesystem::path& file, const std::string&,
+                                                 std::string& error) -> std::shared_ptr<void> {
+        return Texture2D::LoadPNG(file, error);
+    });
+    // Every material file is checked by --check-content, used by a scene or not.
+    Assets::RegisterCheckedKind("materials", ".json", typeid(Material));
+}
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiHierarchy.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+EventSystem::EventSystem(World& world) {
+    world.AddHook(FramePhase::Input, [this] { Process(); });
+}
+
+EventSystem* EventSystem::current() {
+    World* world = World::TryCurrent();
+    return world ? world->FindService<EventSystem>() : nullptr;
+}
+
+// ============================================================================================
+// Canvases and raycasts
+// ============================================================================================
+
+void EventSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+std::vector<Canvas*> EventSystem::SortedCanvases() const {
+    std::vector<Canvas*> sorted(canvases_.rbegin(), canvases_.rend()); // later enabled on top
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder > b->sortingOrder;
+    });
+    return sorted;
+}
+
+void EventSystem::RaycastAll(const Vector2& point, std::vector<Graphic*>& out) const {
+    out.clear();
+    std::vector<Graphic*> inCanvas;
+    for (Canvas* canvas : SortedCanvases()) {
+        inCanvas.clear();
+        WalkCanvas(*canvas, [&](const UiNode& node) {
+            if (node.graphic && node.graphic->raycastTarget &&
+                ScreenQuadContains(node.localToScreen, node.rect, point))
+                inCanvas.push_back(node.graphic);
+        });
+        out.insert(out.end(), inCanvas.rbegin(), inCanvas.rend()); // drawn last, on top
+    }
+}
+
+Graphic* EventSystem::Raycast(const Vector2& point) const {
+    std::vector<Graphic*> hits;
+    RaycastAll(point, hits);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+// ============================================================================================
+// Delivery
+// ============================================================================================
+
+namespace {
+
+template <class Handler> bool Handles(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    return false;
+}
+
+// The nearest object at or above `from` with a handler of this kind.
+template <class Handler> GameObject* FindHandler(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parentObject())
+        if (Handles<Handler>(*o)) return o;
+    return nullptr;
+}
+
+// Calls `method` on every enabled handler of the object; a handler that throws is logged.
+template <class Handler>
+void Execute(GameObject* object, void (Handler::*method)(const PointerEventData&), const char* name,
+             const PointerEventData& data) {
+    if (!object || !object->alive()) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : object->components())
+        if (c->alive() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
+    for (const Ref<Component>& ref : targets) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        try {
+            (dynamic_cast<Handler*>(c)->*method)(data);
+        } catch (const std::exception& e) {
+            Log::Error("{0}.{1}: {2}", c->type().name, name, e.what());
+        } catch (...) {
+            Log::Error("{0}.{1}: unknown exception", c->type().name, name);
+        }
+    }
+}
+
+bool Contains(const std::vector<GameObject*>& chain, const GameObject* o) {
+    return std::find(chain.begin(), chain.end(), o) != chain.end();
+}
+
+} // namespace
+
+PointerEventData EventSystem::pointerData() const {
+    return {position_,
+            delta_,
+            pressPosition_,
+            held_,
+            pointerEnter_.get(),
+            pointerPress_.get(),
+            rawPointerPress_.get(),
+            eligibleForClick_};
+}
+
+bool EventSystem::IsHovered(const GameObject* object) const {
+    return object && std::any_of(hovered_.begin(), hovered_.end(),
+                                 [&](const Ref<GameObject>& r) { return r.get() == object; });
+}
+
+void EventSystem::Process() {
+    position_ = Input::pointerPosition();
+    delta_ = Input::pointerDelta();
+    held_ = Input::GetPointer();
+    const Graphic* top = Raycast(position_);
+    GameObject* hit = top ? top->gameObject() : nullptr;
+    const bool down = Input::GetPointerDown(), up = Input::GetPointerUp();
+    // A release belongs to the press before it: it goes first unless this frame's own press
+    // came first (the pointer is up again at the end of the frame).
+    const bool upFirst = up && (!down || held_);
+    if (upFirst) Release(hit);
+    UpdateHover(hit);
+    if (down) Press(hit);
+    if (up && !upFirst) Release(hit);
+}
+
+void EventSystem::UpdateHover(GameObject* hit) {
+    std::vector<GameObject*> before;
+    for (const Ref<GameObject>& r : hovered_)
+        if (GameObject* o = r.get()) before.push_back(o);
+    std::vector<GameObject*> after;
+    for (GameObject* o = hit; o; o = o->parentObject())
+        after.push_back(o);
+    if (before == after) return;
+
+    hovered_.assign(after.begin(), after.end());
+    pointerEnter_ = hit;
+    const PointerEventData data = pointerData();
+    for (GameObject* o : before)
+        if (!Contains(after, o))
+            Execute(o, &IPointerExitHandler::OnPointerExit, "OnPointerExit", data);
+    for (GameObject* o : after)
+        if (!Contains(before, o))
+            Execute(o, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter", data);
+}
+
+void EventSystem::Press(GameObject* hit) {
+    pressPosition_ = position_;
+    rawPointerPress_ = hit;
+    GameObject* downHandler = FindHandler<IPointerDownHandler>(hit);
+    pointerPress_ = downHandler ? downHandler : FindHandler<IPointerClickHandler>(hit);
+    eligibleForClick_ = pointerPress_ != nullptr;
+    if (downHandler)
+        Execute(downHandler, &IPointerDownHandler::OnPointerDown, "OnPointerDown", pointerData());
+}
+
+void EventSystem::Release(GameObject* hit) {
+    GameObject* pressed = pointerPress_.get();
+    const PointerEventData data = pointerData();
+    const bool click =
+        pressed && eligibleForClick_ && FindHandler<IPointerClickHandler>(hit) == pressed;
+    pointerPress_ = nullptr;
+    rawPointerPress_ = nullptr;
+    eligibleForClick_ = false;
+    if (pressed) Execute(pressed, &IPointerUpHandler::OnPointerUp, "OnPointerUp", data);
+    if (click) Execute(pressed, &IPointerClickHandler::OnPointerClick, "OnPointerClick", data);
+}
+
+} // namespace engine
