@@ -1,0 +1,156 @@
+// The knife: a stainless blade (#D9DEE3, bright bevels toward the edge) tapering to its tip,
+// a steel bolster, and a dark handle (#2E2B2A) with two rivets; 0.99 long, about the fruit's
+// diameter.
+//
+// It is baked in the frame the knife controller gives its target: the origin is the cutting
+// point on the edge, +Z the surface normal out of the fruit, +Y the stroke's up. The blade
+// lies almost flat on the surface (its spine lifted 25 degrees toward +Z) so the camera sees
+// its face; the tip points up and toward +X (the viewer's left when the knife faces the
+// camera), the handle down and to the viewer's right, the edge facing the skin that the
+// turning fruit brings from the right.
+#include "tools/props/Props.h"
+
+#include "tools/bake/MeshBuilder.h"
+#include "tools/bake/Paint.h"
+#include "tools/bake/Shapes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <numbers>
+
+namespace bake {
+namespace {
+
+using engine::Vector3;
+using Ring = std::vector<Vector3>;
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float BLADE_LENGTH = 0.56f;
+constexpr float BOLSTER_LENGTH = 0.025f;
+constexpr float HANDLE_LENGTH = 0.405f;
+constexpr float CUT_POINT = 0.30f; // along the edge from the heel
+constexpr float SPINE_LIFT_DEGREES = 25.0f;
+constexpr int BLADE_STATIONS = 28;
+constexpr int HANDLE_STATIONS = 16;
+constexpr int HANDLE_RING = 20;
+
+// Blade, in knife space: x from the heel (0) to the tip, y from the edge up, z across.
+float Spine(float x) {
+    const float drop = SmoothStep(0.55f * BLADE_LENGTH, BLADE_LENGTH, x);
+    return 0.125f - 0.02f * x / BLADE_LENGTH - 0.07f * std::pow(drop, 1.5f);
+}
+float Edge(float x) {
+    const float belly = 0.6f * BLADE_LENGTH;
+    if (x <= belly) return 0.0f;
+    return Spine(BLADE_LENGTH) * std::pow((x - belly) / (BLADE_LENGTH - belly), 2.2f);
+}
+
+// Edge, bevel and spine on the front side, spine and bevel on the back: a wedge ground to an
+// edge, thinning toward the tip.
+Ring BladeSection(float x) {
+    const float e = Edge(x), s = Spine(x);
+    const float half = 0.5f * (0.011f - 0.007f * x / BLADE_LENGTH);
+    const float bevel = e + 0.35f * (s - e);
+    return {{x, e, 0.0f}, {x, bevel, half}, {x, s, half}, {x, s, -half}, {x, bevel, -half}};
+}
+
+// A rounded-rectangle section (superellipse) across the x axis.
+Ring RoundedSection(float x, float centreY, float halfHeight, float halfThickness) {
+    Ring ring;
+    for (int k = 0; k < HANDLE_RING; ++k) {
+        const float a = 2.0f * PI * float(k) / float(HANDLE_RING);
+        const float c = std::cos(a), s = std::sin(a);
+        ring.push_back({x, centreY + halfHeight * std::copysign(std::sqrt(std::abs(c)), c),
+                        halfThickness * std::copysign(std::sqrt(std::abs(s)), s)});
+    }
+    return ring;
+}
+
+float HandleCentre(float t) { return 0.062f - 0.012f * t; }
+float HandleHalfThickness(float t) { return 0.021f + 0.003f * std::sin(PI * t); }
+
+void AddBlade(MeshBuilder& b) {
+    std::vector<Ring> rings;
+    for (int i = 0; i <= BLADE_STATIONS; ++i) rings.push_back(BladeSection(0.995f * BLADE_LENGTH * float(i) / float(BLADE_STATIONS)));
+    rings.push_back(Ring(5, Vector3(BLADE_LENGTH, Spine(BLADE_LENGTH), 0.0f)));
+    LoftOptions options;
+    options.hardEdges = true;
+    options.sideColor = [](std::size_t side) {
+        if (side == 0 || side == 4) return Hex("#EEF1F4"); // the ground bevels catch the light
+        if (side == 2) return Hex("#BFC5CB");              // the spine
+        return Hex("#D9DEE3");
+    };
+    options.capColor = Hex("#C9CED3");
+    Loft(b, rings, options);
+
+    LoftOptions bolster;
+    bolster.sideColor = [](std::size_t) { return Hex("#C9CED3"); };
+    bolster.capColor = Hex("#C9CED3");
+    Loft(b, {RoundedSection(-BOLSTER_LENGTH, 0.066f, 0.058f, 0.018f), RoundedSection(0.0f, 0.066f, 0.058f, 0.018f)}, bolster);
+}
+
+void AddHandle(MeshBuilder& b) {
+    std::vector<Ring> rings;
+    for (int i = 0; i <= HANDLE_STATIONS; ++i) {
+        const float t = float(i) / float(HANDLE_STATIONS);
+        const float height = 0.04f + 0.004f * std::sin(PI * t) + 0.006f * t * t; // swells, flares at the butt
+        rings.push_back(RoundedSection(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), height, HandleHalfThickness(t)));
+    }
+    // Round the butt off with two shrinking sections.
+    const Ring& last = rings.back();
+    for (const float shrink : {0.8f, 0.45f}) {
+        Ring ring;
+        const Vector3 centre(last[0].x - 0.012f * (1.2f - shrink), HandleCentre(1.0f), 0.0f);
+        for (const Vector3& p : last) ring.push_back(centre + (Vector3(centre.x, p.y, p.z) - centre) * shrink);
+        rings.push_back(ring);
+    }
+    LoftOptions options;
+    options.sideColor = [](std::size_t side) { return side < HANDLE_RING / 2 ? Hex("#34302E") : Hex("#2E2B2A"); };
+    options.capColor = Hex("#2E2B2A");
+    Loft(b, rings, options);
+}
+
+void AddRivet(MeshBuilder& b, float t) {
+    const float half = HandleHalfThickness(t) + 0.0015f;
+    const std::uint32_t first = b.vertexCount();
+    Lathe(b, {{0.0f, -half}, {0.008f, -half}, {0.0095f, -half + 0.0015f}, {0.0095f, half - 0.0015f}, {0.008f, half}, {0.0f, half}},
+          16, [](std::size_t) { return Hex("#E6E9EC"); });
+    // The lathe turns about Y; the rivet's axis goes through the handle along z.
+    engine::Matrix4x4 m = glm::translate(engine::Matrix4x4(1.0f), Vector3(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), 0.0f));
+    m = glm::rotate(m, PI * 0.5f, Vector3(1, 0, 0));
+    b.Transform(m, first);
+}
+
+// Knife space to the controller's frame (see the header comment).
+engine::Matrix4x4 KnifeToTarget() {
+    const Vector3 tip = glm::normalize(Vector3(0.5f, 0.866f, 0.0f));
+    const Vector3 across(0.866f, -0.5f, 0.0f);
+    const float lift = SPINE_LIFT_DEGREES * PI / 180.0f;
+    const Vector3 up = glm::normalize(across * std::cos(lift) + Vector3(0, 0, 1) * std::sin(lift));
+    engine::Matrix4x4 m(1.0f);
+    m[0] = engine::Vector4(tip, 0.0f);
+    m[1] = engine::Vector4(up, 0.0f);
+    m[2] = engine::Vector4(glm::cross(tip, up), 0.0f);
+    return m * glm::translate(engine::Matrix4x4(1.0f), Vector3(-CUT_POINT, 0.0f, 0.0f));
+}
+
+engine::Mesh Part(const char* name, void (*add)(MeshBuilder&)) {
+    MeshBuilder b;
+    add(b);
+    b.Transform(KnifeToTarget());
+    return b.Build(name, false, true);
+}
+
+void AddRivets(MeshBuilder& b) {
+    AddRivet(b, 0.28f);
+    AddRivet(b, 0.72f);
+}
+
+} // namespace
+
+void BakeKnife(BakeSink& sink) {
+    sink.WriteMeshes("meshes/knife.glb", {Part("blade", AddBlade), Part("handle", AddHandle), Part("rivets", AddRivets)});
+}
+
+} // namespace bake

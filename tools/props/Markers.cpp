@@ -1,0 +1,84 @@
+// The peel's floating markers: a small domed star (#FFD54A, 0.1 across) and a "+1" card
+// (0.12 square) with its texture (white glyphs, soft dark outline for legibility over any
+// backdrop); both face -Z, toward a camera looking along +Z.
+#include "tools/props/Props.h"
+
+#include "tools/bake/MeshBuilder.h"
+#include "tools/bake/Paint.h"
+#include "tools/bake/Shapes.h"
+
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace bake {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr int STAR_POINTS = 5;
+constexpr int GLYPH_TEXELS = 128;
+
+engine::Mesh Star() {
+    MeshBuilder b;
+    const engine::Color gold = Hex("#FFD54A");
+    // The centre stands out toward the viewer so the facets catch the light.
+    const std::uint32_t centre = b.AddVertex(Vector3(0.0f, 0.0f, -0.012f), Hex("#FFE27A"));
+    std::vector<std::uint32_t> rim;
+    for (int k = 0; k < 2 * STAR_POINTS; ++k) {
+        const float a = PI * 0.5f - PI * float(k) / float(STAR_POINTS); // clockwise from the top
+        const float r = k % 2 == 0 ? 0.05f : 0.021f;
+        rim.push_back(b.AddVertex(Vector3(r * std::cos(a), r * std::sin(a), 0.0f), gold));
+    }
+    for (std::size_t k = 0; k < rim.size(); ++k) b.AddTriangle(centre, rim[k], rim[(k + 1) % rim.size()]);
+    return b.Build("star", false, true);
+}
+
+engine::Mesh PlusOneCard() {
+    MeshBuilder b;
+    Quad(b, Vector3(0.0f), Vector3(0.06f, 0, 0), Vector3(0, 0.06f, 0), 1, [](const Vector2&) { return engine::Color::White(); });
+    return b.Build("plus_one", true, true);
+}
+
+// Signed distance to a box of half size `half` centred at `centre`, turned by `angle`.
+float BoxDistance(Vector2 p, Vector2 centre, Vector2 half, float angle = 0.0f) {
+    p -= centre;
+    const float c = std::cos(angle), s = std::sin(angle);
+    p = Vector2(c * p.x + s * p.y, -s * p.x + c * p.y);
+    const Vector2 q = glm::abs(p) - half;
+    return glm::length(glm::max(q, Vector2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+}
+
+// The "+1" glyphs as a distance field, in texture units.
+float GlyphDistance(const Vector2& p) {
+    float d = BoxDistance(p, {0.29f, 0.5f}, {0.15f, 0.04f});
+    d = std::min(d, BoxDistance(p, {0.29f, 0.5f}, {0.04f, 0.15f}));
+    d = std::min(d, BoxDistance(p, {0.68f, 0.5f}, {0.045f, 0.25f}));
+    d = std::min(d, BoxDistance(p, {0.615f, 0.69f}, {0.085f, 0.035f}, -0.6f));
+    return std::min(d, BoxDistance(p, {0.68f, 0.27f}, {0.12f, 0.035f}));
+}
+
+engine::Color PaintPlusOne(const Vector2& uv) {
+    const float d = GlyphDistance(uv);
+    const float texel = 1.0f / float(GLYPH_TEXELS);
+    const float fill = SmoothStep(texel, -texel, d);
+    const float outline = 0.5f * SmoothStep(0.05f, 0.02f, d);
+    // White over a translucent dark outline; colour stays white where the outline fades so
+    // that filtering at the glyph's edge does not darken it twice.
+    const float alpha = fill + outline * (1.0f - fill);
+    const float white = alpha > 0.0f ? fill / alpha : 1.0f;
+    return {white, white, white, alpha};
+}
+
+} // namespace
+
+void BakeMarkers(BakeSink& sink) {
+    sink.WriteMeshes("meshes/marker.glb", {Star(), PlusOneCard()});
+    sink.WriteTexture("textures/marker_plus_one.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintPlusOne));
+}
+
+} // namespace bake
