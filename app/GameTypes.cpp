@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "shell/ShellTypes.h"
 #include "tobrinsdk/TobrinTypes.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     engine::RegisterUiTypes();
     DRAV::RegisterTypes();
     TobrinSDK::RegisterTypes();
+    RegisterShellTypes();
 }
 
 } // namespace app

@@ -1,0 +1,24 @@
+// The list of the shell's component types and asset kinds.
+#include "shell/ShellTypes.h"
+
+#include "shell/InLevelCanvasManager.h"
+#include "shell/LevelSpecificData.h"
+#include "shell/MainGameManager.h"
+#include "shell/OverlapDetection.h"
+#include "shell/PersistentItem.h"
+#include "shell/QuickSettings.h"
+#include "shell/ScrollRepeater.h"
+#include "shell/SpecialBuildManager.h"
+#include "shell/TriggerAreaDetector.h"
+
+void RegisterShellTypes() {
+    SpecialBuildManager::StaticType();
+    MainGameManager::StaticType();
+    TriggerAreaDetector::StaticType();
+    InLevelCanvasManager::StaticType();
+    OverlapDetection::StaticType();
+    PersistentItem::StaticType();
+    ScrollRepeater::StaticType();
+    LevelSpecificData::StaticType();
+    QuickSettings::RegisterAssetKind();
+}
