@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/anim/AnimatedColorTarget.h"
+#include "engine/core/AnimatedColorTarget.h"
 #include "engine/anim/AssetFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Transform.h"

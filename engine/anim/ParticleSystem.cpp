@@ -1,5 +1,7 @@
 #include "engine/anim/ParticleSystem.h"
 
+#include "engine/render/BillboardRenderer.h"
+
 #include "engine/anim/GradientCodec.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Random.h"
@@ -80,6 +82,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     particles_.clear();
+    ShowParticles();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -102,6 +105,20 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() {
     Simulate(Time::deltaTime());
+    ShowParticles();
+}
+
+// The renderer draws particles as camera-facing quads through a billboard renderer on the
+// same object; without one the system simulates unseen (tests, headless logic).
+void ParticleSystem::ShowParticles() {
+    auto* quads = GetComponent<BillboardRenderer>();
+    if (!quads) return;
+    quads->worldSpace = simulationSpace == ParticleSpace::World;
+    quads->billboards.resize(particles_.size());
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        quads->billboards[i] = {p.position, Vector2(p.size), p.rotation, p.color};
+    }
 }
 
 // ============================================================================================

@@ -127,6 +127,7 @@ private:
     void EmitBursts(float from, float to);
     void Spawn();
     void UpdateLook(Particle& p) const;
+    void ShowParticles();
 
     std::vector<Particle> particles_;
     float time_ = 0.0f;

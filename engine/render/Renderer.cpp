@@ -60,4 +60,13 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
 void Renderer::OnEnable() { gameObject()->world().GetService<RenderSystem>().Register(this); }
 void Renderer::OnDisable() { gameObject()->world().GetService<RenderSystem>().Unregister(this); }
 
+Color Renderer::GetAnimatedColor(std::string_view property) const {
+    const std::shared_ptr<Material> m = sharedMaterial();
+    return m ? m->GetColor(property) : Color::White();
+}
+
+void Renderer::SetAnimatedColor(std::string_view property, const Color& color) {
+    if (const std::shared_ptr<Material> m = material()) m->SetColor(property, color);
+}
+
 } // namespace engine

@@ -5,6 +5,7 @@
 // emission blink, a peel colour) touches no other renderer.
 #pragma once
 
+#include "engine/core/AnimatedColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -20,7 +21,7 @@ enum class LightProbeUsage { Off = 0, BlendProbes = 1, UseProxyVolume = 2, Custo
 enum class ReflectionProbeUsage { Off = 0, BlendProbes = 1, BlendProbesAndSkybox = 2, Simple = 3 };
 enum class MotionVectorGenerationMode { Camera = 0, Object = 1, ForceNoMotion = 2 };
 
-class Renderer : public Component {
+class Renderer : public Component, public AnimatedColorTarget {
     PP_COMPONENT(Renderer, Component)
 
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
@@ -43,6 +44,11 @@ class Renderer : public Component {
     void SetMaterial(std::shared_ptr<Material> material);
     // Own copies of every material.
     const std::vector<std::shared_ptr<Material>>& materials();
+
+    // Animation colour tracks drive a colour property of the first material ("_Color",
+    // "_EmissionColor"); setting one gives the renderer its own copy of the material.
+    Color GetAnimatedColor(std::string_view property) const override;
+    void SetAnimatedColor(std::string_view property, const Color& color) override;
 
     // World-space bounds of what is drawn (for sorting and shadows).
     virtual Bounds bounds() const = 0;

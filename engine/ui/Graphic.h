@@ -8,6 +8,7 @@
 // check mark) without touching the colour the game sets. Fades run on unscaled time.
 #pragma once
 
+#include "engine/core/AnimatedColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/ui/Rect.h"
@@ -24,11 +25,15 @@ struct GraphicContext {
     float canvasScale = 1.0f; // screen pixels per canvas unit
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public AnimatedColorTarget {
     PP_COMPONENT(Graphic, Component)
 
     Color color = Color::White();
     bool raycastTarget = true;
+
+    // Animation colour tracks drive `color`, whatever property name the clip gives.
+    Color GetAnimatedColor(std::string_view) const override { return color; }
+    void SetAnimatedColor(std::string_view, const Color& c) override { color = c; }
 
     // Adds this graphic's triangles to `mesh` (local space, canvas units).
     virtual void PopulateMesh(UiMesh& mesh, const GraphicContext& context) const = 0;

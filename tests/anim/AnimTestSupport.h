@@ -2,7 +2,7 @@
 // a component that receives animated colours.
 #pragma once
 
-#include "engine/anim/AnimatedColorTarget.h"
+#include "engine/core/AnimatedColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 

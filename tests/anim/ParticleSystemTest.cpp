@@ -2,6 +2,8 @@
 // and local space, colour and size over life, play and stop, determinism under the seed, and
 // the confetti and sparkle effects authored in a template file.
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/render/BillboardRenderer.h"
 
 #include "engine/content/ContentFile.h"
 #include "engine/core/Random.h"
@@ -369,3 +371,25 @@ TEST(ParticleSystemContent, ConfettiAndCoinSparkleAreAuthoredInContentFiles) {
 }
 
 } // namespace
+
+namespace animtest {
+namespace {
+
+TEST(ParticleBillboards, ABillboardRendererOnTheObjectShowsTheLiveParticles) {
+    engine::World world;
+    engine::RegisterAnimTypes();
+    engine::GameObject* go = engine::GameObject::Create("confetti");
+    auto* quads = go->AddComponent<engine::BillboardRenderer>();
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(12);
+    world.Step(0.0625);
+    ASSERT_EQ(quads->billboards.size(), std::size_t(ps->particleCount()));
+    EXPECT_EQ(quads->billboards[3].position, ps->particles()[3].position);
+    EXPECT_EQ(quads->billboards[3].color, ps->particles()[3].color);
+    ps->Clear();
+    EXPECT_TRUE(quads->billboards.empty()) << "cleared particles leave no quads behind";
+}
+
+} // namespace
+} // namespace animtest

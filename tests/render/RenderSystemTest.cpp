@@ -194,6 +194,16 @@ TEST_F(RenderSystemTest, ARenderersOwnMaterialIsACopyThatOnlyItDraws) {
     EXPECT_EQ(spy.meshDraws[1].material.emission, Color(0, 0, 0, 1));
 }
 
+TEST_F(RenderSystemTest, AnimatedColoursReachTheRenderersOwnMaterialOnly) {
+    auto shared = MakeMaterial("Standard", Color(0.5f, 0.5f, 0.5f));
+    MeshRenderer* animated = MakeRenderer(world, "animated", SmallSphere(), shared, {0, 0, 1});
+    AnimatedColorTarget& target = *animated;
+    EXPECT_EQ(target.GetAnimatedColor(ShaderProp::COLOR), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    target.SetAnimatedColor(ShaderProp::EMISSION_COLOR, Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(animated->sharedMaterial()->GetColor(ShaderProp::EMISSION_COLOR), Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(shared->GetColor(ShaderProp::EMISSION_COLOR), Color(0, 0, 0, 1)) << "the shared material is untouched";
+}
+
 TEST_F(RenderSystemTest, ARendererWithoutAMaterialInASlotDrawsNothingThere) {
     MeshRenderer* zone = MakeRenderer(world, "zone", SmallSphere(), MakeMaterial("Standard"));
     zone->SetMaterial(nullptr);
