@@ -1,0 +1,185 @@
+// The knife update (MeshPeeler::OnKnifeUpdate) on a fruit of about 21,000 skin vertices spread
+// evenly over its surface, as the baked produce is: through the vertex grid, against the same
+// update scanning every vertex (a grid of one cell that holds them all, so the code path is
+// the same). The knife runs down a spiral over the fruit as a player's
+// stroke would, peeling fresh skin and growing strips; when the spiral ends the skin is
+// restored outside the timing and the stroke starts again. Strip mesh rebuilds are held off
+// (a rebuild counts as in flight): they are measured by the StripRebuild benchmarks.
+#include "peeling/MeshPeeler.h"
+#include "peeling/PeelBuilder.h"
+#include "peeling/PeelDrawThreader.h"
+#include "peeling/PeelableController.h"
+#include "peeling/TrashManager.h"
+
+#include "drav/DravTypes.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralSphere.h"
+#include "engine/render/RenderTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float RADIUS = 0.5f;
+constexpr int RINGS = 128; // latitude bands; the equator carries 2 x RINGS vertices
+constexpr float STROKE_STEP = 0.01f; // knife travel per update, about a finger's at 60 Hz
+constexpr float BRUTE_FORCE_UNIT = 1.0e6f; // one cell holds every vertex, and every update visits it
+
+void UseGameLayers() {
+    std::array<std::string, engine::LayerMask::LAYER_COUNT> names;
+    names[0] = "Default";
+    names[8] = "EditableMesh";
+    engine::LayerMask::SetNames(names);
+}
+
+// Points of a spiral from the top of the fruit to its bottom, turns a brush width apart.
+std::vector<Vector3> Stroke() {
+    std::vector<Vector3> points;
+    const float turnSpacing = 0.12f; // a little less than the brush diameter
+    const float turns = engine::PI * RADIUS / turnSpacing;
+    float t = 0.0f; // 0 at the top, 1 at the bottom
+    while (t < 1.0f) {
+        const float polar = engine::PI * t;
+        const float azimuth = 2.0f * engine::PI * turns * t;
+        points.emplace_back(RADIUS * std::sin(polar) * std::cos(azimuth), RADIUS * std::cos(polar),
+                            RADIUS * std::sin(polar) * std::sin(azimuth));
+        // Advance by about STROKE_STEP along the surface.
+        const float ring = std::max(RADIUS * std::sin(polar), 0.02f);
+        const float speed = std::sqrt(std::pow(engine::PI * RADIUS, 2.0f) + std::pow(2.0f * engine::PI * turns * ring, 2.0f));
+        t += STROKE_STEP / speed;
+    }
+    return points;
+}
+
+// Latitude rings whose vertex count follows their circumference, so the vertices lie about
+// evenly (a plain UV sphere would crowd them at the poles). The peeler needs no triangles.
+std::shared_ptr<engine::Mesh> EvenSkin() {
+    std::vector<Vector3> positions, normals;
+    std::vector<engine::Vector2> uvs;
+    for (int i = 0; i <= RINGS; ++i) {
+        const float polar = engine::PI * float(i) / float(RINGS);
+        const int count = std::max(1, engine::RoundToInt(2.0f * float(RINGS) * std::sin(polar)));
+        for (int j = 0; j < count; ++j) {
+            const float azimuth = 2.0f * engine::PI * float(j) / float(count);
+            const Vector3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            positions.push_back(n * RADIUS);
+            normals.push_back(n);
+            uvs.emplace_back(float(j) / float(count), 1.0f - float(i) / float(RINGS));
+        }
+    }
+    auto mesh = std::make_shared<engine::Mesh>("skin");
+    mesh->SetVertices(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUVs(std::move(uvs));
+    return mesh;
+}
+
+struct Fruit {
+    explicit Fruit(float gridUnit) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::RegisterPhysicsTypes();
+        engine::RegisterRenderTypes();
+        DRAV::RegisterTypes();
+        UseGameLayers();
+        engine::Random::InitState(1);
+
+        engine::GameObject* fruit = world.CreateDormant("Fruit", world.activeScene().handle);
+        engine::GameObject* skin = world.CreateGameObject("Skin", fruit->transform());
+        skin->AddComponent<engine::MeshFilter>()->SetSharedMesh(EvenSkin());
+        // The knife's lighter collider, as the produce carries one.
+        engine::SphereShape coarse;
+        coarse.radius = RADIUS;
+        coarse.longitudeSegments = 32;
+        coarse.latitudeSegments = 16;
+        auto* colliderSource = world.CreateGameObject("Collider Source", fruit->transform())->AddComponent<engine::MeshFilter>();
+        colliderSource->SetSharedMesh(engine::MakeSphereMesh(coarse));
+        skin->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>(
+            *engine::Shader::Find("Kandrel/VertexColorControl/AlphaBasedTransparent")));
+        peelable = fruit->AddComponent<PeelableController>();
+        peelable->gridDivisionUnit = gridUnit;
+        peelable->loadColliderFrom = colliderSource;
+        peelable->EditorInit(false);
+        world.Activate(fruit);
+
+        world.CreateGameObject("Bin")->AddComponent<TrashManager>()->dontEjectWithPhysics = true;
+        peeler = world.CreateGameObject("Peeler")->AddComponent<MeshPeeler>();
+        world.Step(1.0 / 60.0);
+        world.Step(1.0 / 60.0); // set up; the frame time stays 1/60 s for the strip's curl
+        PeelBuilder::threadBusy = true;
+
+        for (const Vector3& p : Stroke()) {
+            engine::RaycastHit hit;
+            hit.point = p;
+            hit.normal = p / RADIUS;
+            hit.collider = peelable->meshCollider.get();
+            hit.transform = peelable->meshCollider->transform();
+            hits.push_back(hit);
+        }
+    }
+    ~Fruit() {
+        PeelDrawThreader::ResetForTests();
+        PeelBuilder::ResetStatics();
+        engine::Log::SetConsoleEnabled(true);
+    }
+
+    void RestoreSkin() {
+        peeler->Eject("No Input", true);
+        peeler->vcolors.assign(peeler->vcolors.size(), engine::Color::White());
+        peeler->mesh->EditColors() = peeler->vcolors;
+    }
+
+    engine::World world;
+    PeelableController* peelable = nullptr;
+    MeshPeeler* peeler = nullptr;
+    std::vector<engine::RaycastHit> hits;
+};
+
+void RunStroke(benchmark::State& state, float gridUnit) {
+    Fruit fruit(gridUnit);
+    const engine::Ray ray; // read only by sweep hits
+    std::size_t next = 0;
+    long touched = 0;
+    for (auto _ : state) {
+        if (next == fruit.hits.size()) {
+            state.PauseTiming();
+            fruit.RestoreSkin();
+            next = 0;
+            state.ResumeTiming();
+        }
+        fruit.peeler->OnKnifeUpdate(fruit.hits[next++], VertexOpMode::SPHERE, ray);
+        touched += fruit.peeler->total;
+    }
+    state.counters["vertices"] = double(fruit.peeler->vertices.size());
+    state.counters["cells"] = double(fruit.peeler->viGroup.size());
+    state.counters["brushed/update"] = double(touched) / double(state.iterations());
+}
+
+void KnifeUpdate_Grid(benchmark::State& state) {
+    RunStroke(state, 0.15f);
+}
+
+void KnifeUpdate_BruteForce(benchmark::State& state) {
+    RunStroke(state, BRUTE_FORCE_UNIT);
+}
+
+} // namespace
+
+BENCHMARK(KnifeUpdate_Grid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KnifeUpdate_BruteForce)->Unit(benchmark::kMicrosecond);

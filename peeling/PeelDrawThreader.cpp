@@ -1,0 +1,173 @@
+// The strip mesh job: fiber copy, the two workers, the per-frame poll and the upload.
+#include "peeling/PeelDrawThreader.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "peeling/PeelStripLayout.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
+
+// Runs the abandon action unless dismissed. It lives in the poll routine's frame, which the
+// scheduler destroys when the host is destroyed or deactivated or the world ends, and which
+// is also destroyed unrun when the host refuses to start the routine.
+class AbandonGuard {
+public:
+    explicit AbandonGuard(std::function<void()> onAbandon) : onAbandon_(std::move(onAbandon)) {}
+    AbandonGuard(AbandonGuard&& other) noexcept
+        : onAbandon_(std::exchange(other.onAbandon_, nullptr)) {}
+    AbandonGuard& operator=(AbandonGuard&&) = delete;
+    ~AbandonGuard() {
+        if (!onAbandon_) return;
+        // A destructor must not throw; the job's end is logged like any other failure.
+        try {
+            onAbandon_();
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+    void Dismiss() { onAbandon_ = nullptr; }
+
+private:
+    std::function<void()> onAbandon_;
+};
+
+// The guard is a parameter, not a local, so that it is part of the frame from the start.
+engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard guard) {
+    co_await engine::NextFrame();
+    while (true) {
+        const bool done1 = PeelDrawThreader::completeFlag1.load(std::memory_order_acquire);
+        const bool done2 = PeelDrawThreader::completeFlag2.load(std::memory_order_acquire);
+        if (done1 && done2) break;
+        engine::Log::Info("1 {0}, 2 {1}", BoolText(done1), BoolText(done2));
+        co_await engine::NextFrame();
+    }
+    if (threadTaskDone) threadTaskDone();
+    // Dismissed only now: should the completion throw, the guard still ends the job.
+    guard.Dismiss();
+}
+
+void Upload(engine::Mesh& mesh, const std::vector<engine::Vector3>& vertices,
+            const std::vector<engine::Vector3>& normals,
+            const std::vector<std::uint32_t>& triangles, const std::vector<engine::Vector2>& uvs) {
+    mesh.SetVertices(vertices);
+    mesh.SetNormals(normals);
+    mesh.SetTriangles(triangles, 0);
+    mesh.SetUVs(uvs);
+    mesh.RecalculateBounds();
+}
+
+} // namespace
+
+// -- Main thread: preparation
+// -----------------------------------------------------------------------
+
+void PeelDrawThreader::InitIfUninitialized() {
+    if (initialzied) return;
+    fibers = std::make_unique<PeelFiberStruct[]>(MAX_LENGTH);
+    initialzied = true;
+}
+
+void PeelDrawThreader::PrepareForWork(const std::vector<PeelFiber>& fiberClassList, int arc_n,
+                                      float halfThickness, float frontLayerThickness,
+                                      float backLayerThickness) {
+    if (fiberClassList.size() > std::size_t(MAX_LENGTH))
+        throw std::length_error("Fiber list too long!");
+    InitIfUninitialized();
+    Count = 0;
+    for (const PeelFiber& f : fiberClassList) {
+        fibers[Count++] = PeelFiberStruct{
+            f.halfPeelWidth, f.lastRecordedLength, f.basePoint,  f.normal,       f.uv_U,
+            f.uv_D,          f.rootOffset,         f.upOffset,   f.ShiftedPoint, f.UpPosFront,
+            f.DownPosFront,  f.UpPosBack,          f.DownPosBack};
+    }
+    ARC_N = arc_n;
+    half_thickness = halfThickness;
+    frontThickness = frontLayerThickness;
+    backThickness = backLayerThickness;
+}
+
+// -- Main thread: the job
+// ------------------------------------------------------------------------------
+
+void PeelDrawThreader::StartWork(engine::Component* host,
+                                 const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
+                                 const std::shared_ptr<engine::Mesh>& fiberBackMesh,
+                                 std::function<void()> callback) {
+    JoinWorkers(); // a finished job's threads; never a running one (the busy flag sees to it)
+    completeFlag1.store(false, std::memory_order_relaxed);
+    completeFlag2.store(false, std::memory_order_relaxed);
+    // Starting a thread orders every write above (the fiber copy, the parameters, the flags)
+    // before the worker's first step.
+    thread1 = std::jthread(&PeelDrawThreader::UpdateFrontMesh);
+    thread2 = std::jthread(&PeelDrawThreader::UpdateBackMesh);
+
+    std::weak_ptr<engine::Mesh> front = fiberFrontMesh;
+    std::weak_ptr<engine::Mesh> back = fiberBackMesh;
+    auto done = [front, back, callback] {
+        JoinWorkers();
+        OnComplete(front.lock(), back.lock(), callback);
+    };
+    auto abandoned = [callback] {
+        JoinWorkers();
+        if (callback) callback();
+    };
+    if (!host || !host->alive()) {
+        abandoned(); // nothing would ever poll the flags
+        return;
+    }
+    // An inactive host refuses the routine; its guard then ends the job at once.
+    host->StartRoutine(CheckState(std::move(done), std::move(abandoned)));
+}
+
+engine::Routine PeelDrawThreader::CheckState(std::function<void()> threadTaskDone,
+                                             std::function<void()> threadTaskAbandoned) {
+    return PollFlags(std::move(threadTaskDone), AbandonGuard(std::move(threadTaskAbandoned)));
+}
+
+void PeelDrawThreader::OnComplete(const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
+                                  const std::shared_ptr<engine::Mesh>& fiberBackMesh,
+                                  const std::function<void()>& callback) {
+    if (fiberFrontMesh)
+        Upload(*fiberFrontMesh, front_vertices, front_normals, front_triangles, front_uvs);
+    if (fiberBackMesh)
+        Upload(*fiberBackMesh, back_vertices, back_normals, back_triangles, back_uvs);
+    if (callback) callback();
+}
+
+void PeelDrawThreader::JoinWorkers() {
+    if (thread1.joinable()) thread1.join();
+    if (thread2.joinable()) thread2.join();
+}
+
+void PeelDrawThreader::ResetForTests() {
+    JoinWorkers();
+    completeFlag1.store(false);
+    completeFlag2.store(false);
+    Count = 0;
+    ARC_N = 0;
+    half_thickness = frontThickness = backThickness = 0.0f;
+}
+
+// -- Workers
+// ---------------------------------------------------------------------------------------
+
+void PeelDrawThreader::UpdateFrontMesh() {
+    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
+                   {front_vertices, front_normals, front_triangles, front_uvs});
+    completeFlag1.store(true, std::memory_order_release);
+}
+
+void PeelDrawThreader::UpdateBackMesh() {
+    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
+                   {back_vertices, back_normals, back_triangles, back_uvs});
+    completeFlag2.store(true, std::memory_order_release);
+}

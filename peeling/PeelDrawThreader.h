@@ -1,0 +1,121 @@
+// PeelDrawThreader: builds a peel strip's two meshes (the outer "front" layer and the inner
+// "back" layer, each a closed band with rounded ends) on two worker threads, one per mesh.
+//
+// A job: PrepareForWork copies the strip's fibers on the main thread into a static array;
+// StartWork starts the two workers, which fill their own static lists and raise their own
+// completion flag, and a routine on the host component that polls both flags once per frame;
+// when both are up, the routine uploads the lists into the meshes and runs the callback.
+//
+// Only one job exists at a time: PeelBuilder's busy flag guards it, so this class has no lock.
+// While a job runs the workers only read `fibers`, `Count`, `ARC_N` and the thicknesses, which
+// the main thread wrote before starting them (thread start orders those writes), and each
+// writes only its own four lists and flag. A flag is stored with release ordering after its
+// lists are complete and read with acquire ordering, so the main thread sees the lists whole.
+//
+// The job always ends on the main thread with the callback: after the upload, or without it
+// when the routine is dropped before both flags are up (its host destroyed or deactivated, as
+// in a scene change during a rebuild, or no host to poll at all). In that case the workers are
+// joined first, so no worker is left writing while the next job prepares. Workers are joined
+// before their thread objects are reused and at exit; no worker outlives the data it writes.
+#pragma once
+
+#include "engine/core/Mesh.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Types.h"
+#include "peeling/PeelFiber.h"
+#include "peeling/PeelFiberStruct.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class Component;
+}
+
+class PeelDrawThreader {
+    // The lists are sized once and cleared, never reallocated, by every job.
+    template <class T> static std::vector<T> Reserved(std::size_t capacity) {
+        std::vector<T> list;
+        list.reserve(capacity);
+        return list;
+    }
+
+public:
+    PeelDrawThreader() = delete;
+
+    // The most fibers one job may carry.
+    static constexpr int MAX_LENGTH = 1000;
+    static constexpr int VERTEX_CAPACITY = 5000;
+    static constexpr int INDEX_CAPACITY = 20000;
+
+    // -- The job's input: written on the main thread before the workers start ---------------
+    static inline std::unique_ptr<PeelFiberStruct[]> fibers; // MAX_LENGTH entries, on first use
+    static inline int ARC_N = 0;
+    static inline float half_thickness = 0.0f;
+    static inline float frontThickness = 0.0f;
+    static inline float backThickness = 0.0f;
+    static inline int Count = 0;
+
+    // -- The job's output: front lists written by thread1 only, back lists by thread2 only ---
+    static inline std::vector<engine::Vector3> front_vertices =
+        Reserved<engine::Vector3>(VERTEX_CAPACITY);
+    static inline std::vector<engine::Vector3> front_normals =
+        Reserved<engine::Vector3>(VERTEX_CAPACITY);
+    static inline std::vector<std::uint32_t> front_triangles =
+        Reserved<std::uint32_t>(INDEX_CAPACITY);
+    static inline std::vector<engine::Vector2> front_uvs =
+        Reserved<engine::Vector2>(VERTEX_CAPACITY);
+    static inline std::vector<engine::Vector3> back_vertices =
+        Reserved<engine::Vector3>(VERTEX_CAPACITY);
+    static inline std::vector<engine::Vector3> back_normals =
+        Reserved<engine::Vector3>(VERTEX_CAPACITY);
+    static inline std::vector<std::uint32_t> back_triangles =
+        Reserved<std::uint32_t>(INDEX_CAPACITY);
+    static inline std::vector<engine::Vector2> back_uvs =
+        Reserved<engine::Vector2>(VERTEX_CAPACITY);
+
+    static inline bool initialzied = false; // `fibers` has been allocated
+
+    // Joined when their job ends (completed or abandoned); std::jthread also joins on its own
+    // destruction, so no path can leave a joinable thread behind at exit.
+    static inline std::jthread thread1;                   // outer-mesh worker of the current job
+    static inline std::jthread thread2;                   // inner-mesh worker of the current job
+    static inline std::atomic<bool> completeFlag1{false}; // outer mesh finished
+    static inline std::atomic<bool> completeFlag2{false}; // inner mesh finished
+
+    // Main thread. Copies the fibers and stores the job's parameters. Throws
+    // std::length_error("Fiber list too long!") for more than MAX_LENGTH fibers (no job starts).
+    static void PrepareForWork(const std::vector<PeelFiber>& fiberClassList, int arc_n,
+                               float halfThickness, float frontLayerThickness,
+                               float backLayerThickness);
+    // Main thread, after PrepareForWork. Starts the workers and the polling routine on `host`.
+    // The meshes are held weakly: one destroyed meanwhile is not uploaded.
+    static void StartWork(engine::Component* host,
+                          const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
+                          const std::shared_ptr<engine::Mesh>& fiberBackMesh,
+                          std::function<void()> callback);
+    static void InitIfUninitialized();
+
+    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag.
+    static void UpdateFrontMesh();
+    static void UpdateBackMesh();
+
+    // Polls the flags once per frame from the next frame on and runs `threadTaskDone` once
+    // both are up. When the routine is dropped before that, `threadTaskAbandoned` runs instead.
+    static engine::Routine CheckState(std::function<void()> threadTaskDone,
+                                      std::function<void()> threadTaskAbandoned = {});
+    // Copies the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
+    // coordinates), replacing their contents, then runs the callback. Null meshes are skipped.
+    static void OnComplete(const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
+                           const std::shared_ptr<engine::Mesh>& fiberBackMesh,
+                           const std::function<void()>& callback);
+
+    // Main thread: waits for the workers of the current job, if any.
+    static void JoinWorkers();
+    // Tests only: joins the workers and clears the job's state (the allocations are kept).
+    static void ResetForTests();
+};

@@ -1,0 +1,48 @@
+// TrashManager: the peel bin. Every strip that the peeler breaks off is thrown with a small
+// impulse, put under the bin's transform (which turns with the fruit), shrunk while it falls,
+// made still two seconds after the throw, sunk slowly out of sight and disposed of once its
+// root has dropped below the discard point. Strips still in the bin when it is destroyed are
+// disposed of with it. One bin per scene, reached through `instance`.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Types.h"
+#include "peeling/PeelBuilder.h"
+
+#include <memory>
+#include <vector>
+
+class TrashManager : public engine::Component {
+    PP_COMPONENT(TrashManager, engine::Component)
+
+    static inline engine::Ref<TrashManager> instance;
+
+    // -- Authored ----------------------------------------------------------------------------
+    bool dontEjectWithPhysics = false; // throw strips without a physics body
+    float ejectForce = 0.75f;          // impulse given to a thrown strip
+    // Degrees per second taken off the fruit's turning speed when the bin turns.
+    engine::Vector3 targetRelativeSpeed{0.0f};
+    engine::Ref<engine::Transform> floor;             // floor level for the shrinking
+    engine::Ref<engine::Transform> trashDiscardPoint; // strips below its height are disposed of
+
+    // -- Run time ----------------------------------------------------------------------------
+    std::vector<std::shared_ptr<PeelBuilder>> oldPeels; // thrown strips still here, oldest first
+
+    // Throws the strip (EjectPeel with this bin's settings), parents its root under the bin
+    // keeping its world pose, and keeps it until it is disposed of.
+    void AddPeelToTrash(std::shared_ptr<PeelBuilder> peelBuilder);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void Reflect(engine::TypeBuilder<TrashManager>& t);
+
+private:
+    // Never ends: one pass over oldPeels per frame (shrink, rest, still and sink).
+    engine::Routine SuckIn();
+    void SuckInStep(PeelBuilder& peel, float now);
+};
