@@ -1,0 +1,22 @@
+// The list of the knife's component types.
+#include "knife/KnifeTypes.h"
+
+#include "knife/AutoDamper.h"
+#include "knife/CameraAndToolController.h"
+#include "knife/HDRColorBlink.h"
+#include "knife/LaggingEdgePointerController.h"
+#include "knife/PeelGameManager.h"
+#include "knife/Rotate.h"
+#include "knife/RotationSpeedManager.h"
+#include "knife/SpinController.h"
+
+void RegisterKnifeTypes() {
+    CameraAndToolController::StaticType();
+    LaggingEdgePointerController::StaticType();
+    RotationSpeedManager::StaticType();
+    Rotate::StaticType();
+    SpinController::StaticType();
+    AutoDamper::StaticType();
+    PeelGameManager::StaticType();
+    HDRColorBlink::StaticType();
+}
