@@ -6,6 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "knife/KnifeTypes.h"
+#include "peeling/PeelingTypes.h"
 #include "shell/ShellTypes.h"
 #include "tobrinsdk/TobrinTypes.h"
 
@@ -20,6 +22,8 @@ void RegisterGameTypes() {
     DRAV::RegisterTypes();
     TobrinSDK::RegisterTypes();
     RegisterShellTypes();
+    RegisterPeelingTypes();
+    RegisterKnifeTypes();
 }
 
 } // namespace app
