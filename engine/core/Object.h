@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -21,8 +22,11 @@ public:
     // the end of the frame). After that Refs read null and the memory is released soon after.
     bool alive() const;
 
-    // Main-thread registry of live objects. Internal to Ref and the object store.
-    static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+    // Main-thread registry of live objects. Internal to Ref and the object store. Inline:
+    // every Ref read on the hot paths (the knife update, the frame) goes through it.
+    static bool IsAlive(std::uint32_t slot, std::uint32_t generation) {
+        return slot < generations_.size() && generations_[slot] == generation;
+    }
     static std::uint32_t liveCount();
 
 protected:
@@ -32,6 +36,8 @@ protected:
 
 private:
     friend class World;
+
+    static inline std::vector<std::uint32_t> generations_; // slot -> current generation
 
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
