@@ -45,14 +45,11 @@ World& World::Current() {
 
 World* World::TryCurrent() { return g_current; }
 
-void InvokeSafely(Component* component, void (Component::*hook)(), const char* hookName) {
-    try {
-        (component->*hook)();
-    } catch (const std::exception& e) {
-        Log::Error("{}.{}: {}", component->type().name, hookName, e.what());
-    } catch (...) {
+void LogHookException(const Component* component, const char* hookName, const std::exception* error) {
+    if (error)
+        Log::Error("{}.{}: {}", component->type().name, hookName, error->what());
+    else
         Log::Error("{}.{}: unknown exception", component->type().name, hookName);
-    }
 }
 
 // ============================================================================================
@@ -448,11 +445,7 @@ void World::SendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
         if (!c || !c->isActiveAndEnabled()) continue;
-        try {
-            c->OnApplicationPause(paused);
-        } catch (const std::exception& e) {
-            Log::Error("{}.OnApplicationPause: {}", c->type().name, e.what());
-        }
+        InvokeSafely(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 
+#include <exception>
 #include <functional>
 #include <typeindex>
 #include <memory>
@@ -199,7 +200,24 @@ void DestroyImmediate(Object* object);
 // Marks the object's root to survive scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
-// Calls a lifecycle hook, logging an exception instead of letting it escape.
-void InvokeSafely(Component* component, void (Component::*hook)(), const char* hookName);
+// Logs an exception thrown from a component's hook as "<Type>.<Hook>: <message>".
+void LogHookException(const Component* component, const char* hookName, const std::exception* error);
+
+// Calls a component's hook (any callable), logging an exception instead of letting it escape.
+template <class F>
+void InvokeSafely(Component* component, const char* hookName, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogHookException(component, hookName, &e);
+    } catch (...) {
+        LogHookException(component, hookName, nullptr);
+    }
+}
+
+// The same for the argument-free lifecycle hooks.
+inline void InvokeSafely(Component* component, void (Component::*hook)(), const char* hookName) {
+    InvokeSafely(component, hookName, [&] { (component->*hook)(); });
+}
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/physics/TriggerPairs.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -71,16 +71,12 @@ void SendTriggerCallback(Collider& self, Collider& other, bool enter) {
     const char* hook = enter ? "OnTriggerEnter" : "OnTriggerExit";
     for (Component* c : targets) {
         if (!c->alive()) continue;
-        try {
+        InvokeSafely(c, hook, [&] {
             if (enter)
                 c->OnTriggerEnter(&other);
             else
                 c->OnTriggerExit(&other);
-        } catch (const std::exception& e) {
-            Log::Error("{}.{}: {}", c->type().name, hook, e.what());
-        } catch (...) {
-            Log::Error("{}.{}: unknown exception", c->type().name, hook);
-        }
+        });
     }
 }
 
