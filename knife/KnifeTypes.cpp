@@ -5,7 +5,9 @@
 #include "knife/CameraAndToolController.h"
 #include "knife/HDRColorBlink.h"
 #include "knife/LaggingEdgePointerController.h"
+#include "knife/PeelDebugReadout.h"
 #include "knife/PeelGameManager.h"
+#include "knife/PeelSandbox.h"
 #include "knife/Rotate.h"
 #include "knife/RotationSpeedManager.h"
 #include "knife/SpinController.h"
@@ -19,4 +21,6 @@ void RegisterKnifeTypes() {
     AutoDamper::StaticType();
     PeelGameManager::StaticType();
     HDRColorBlink::StaticType();
+    PeelSandbox::StaticType();
+    PeelDebugReadout::StaticType();
 }

@@ -42,6 +42,7 @@ void TrashManager::AddPeelToTrash(std::shared_ptr<PeelBuilder> peelBuilder) {
     peelBuilder->EjectPeel(dontEjectWithPhysics, ejectForce);
     if (peelBuilder->root) peelBuilder->root->SetParent(transform(), true);
     oldPeels.push_back(std::move(peelBuilder));
+    ++thrownCount;
 }
 
 void TrashManager::Update() {

@@ -30,6 +30,7 @@ class TrashManager : public engine::Component {
 
     // -- Run time ----------------------------------------------------------------------------
     std::vector<std::shared_ptr<PeelBuilder>> oldPeels; // thrown strips still here, oldest first
+    int thrownCount = 0; // strips thrown into this bin since it was made (readouts, summaries)
 
     // Throws the strip (EjectPeel with this bin's settings), parents its root under the bin
     // keeping its world pose, and keeps it until it is disposed of.

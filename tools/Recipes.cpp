@@ -1,9 +1,25 @@
 // The baker's recipe list: every content file it owns, in bake order.
 #include "tools/Baker.h"
+#include "tools/SceneAuthoring.h"
 #include "tools/produce/Produce.h"
 #include "tools/props/Props.h"
 
+#include "app/GameTypes.h"
+#include "peeling/PeelableController.h"
+
 namespace bake {
+namespace {
+
+// The peelable's authoring step on every fruit of a scene file. The file's types are the
+// game's, registered here so that the baker needs no set-up of its own.
+Recipe PeelableGrid(std::string file) {
+    app::RegisterGameTypes();
+    return AuthoringRecipe("peelable grid " + file,
+                           {std::move(file), "PeelableController",
+                            [](engine::Component& c) { static_cast<PeelableController&>(c).EditorInit(true); }});
+}
+
+} // namespace
 
 std::vector<Recipe> AllRecipes() {
     return {
@@ -14,6 +30,8 @@ std::vector<Recipe> AllRecipes() {
         {"bin", BakeBin},
         {"kitchen", BakeKitchen},
         {"markers", BakeMarkers},
+        // After the meshes: the grid is built from the baked skins.
+        PeelableGrid("scenes/peel_sandbox.json"),
     };
 }
 

@@ -1,6 +1,6 @@
 // The peel's floating markers: a small domed star (#FFD54A, 0.1 across) and a "+1" card
 // (0.12 square) with its texture (white glyphs, soft dark outline for legibility over any
-// backdrop); both face -Z, toward a camera looking along +Z.
+// backdrop); both face -Z, toward a camera looking along +Z. And the interface's star icon.
 #include "tools/props/Props.h"
 
 #include "tools/bake/MeshBuilder.h"
@@ -74,11 +74,41 @@ engine::Color PaintPlusOne(const Vector2& uv) {
     return {white, white, white, alpha};
 }
 
+// Distance to a five-pointed star centred in the texture (negative inside), texture units.
+float StarDistance(Vector2 p) {
+    p -= Vector2(0.5f, 0.48f);
+    // Fold the plane into one tenth of the star: the point's angle from the nearest tip.
+    const float sector = PI / float(STAR_POINTS);
+    float a = std::atan2(p.x, p.y);
+    a = std::fmod(std::abs(a) + sector, 2.0f * sector) - sector;
+    const Vector2 q = glm::length(p) * Vector2(std::sin(std::abs(a)), std::cos(a));
+    // The edge from the tip (0, outer) to the notch at angle `sector`, radius `inner`.
+    const Vector2 tip(0.0f, 0.44f);
+    const Vector2 notch = 0.2f * Vector2(std::sin(sector), std::cos(sector));
+    const Vector2 edge = notch - tip, rel = q - tip;
+    const float h = std::clamp(glm::dot(rel, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+    const float d = glm::length(rel - edge * h);
+    const float side = edge.x * rel.y - edge.y * rel.x; // > 0 outside the edge
+    return side > 0.0f ? d : -d;
+}
+
+// The interface's star icon: white (tinted by the image colour), a soft dark rim.
+engine::Color PaintStarIcon(const Vector2& uv) {
+    const float d = StarDistance(uv);
+    const float texel = 1.0f / float(GLYPH_TEXELS);
+    const float fill = SmoothStep(texel, -texel, d);
+    const float outline = 0.45f * SmoothStep(0.045f, 0.015f, d);
+    const float alpha = fill + outline * (1.0f - fill);
+    const float white = alpha > 0.0f ? fill / alpha : 1.0f;
+    return {white, white, white, alpha};
+}
+
 } // namespace
 
 void BakeMarkers(BakeSink& sink) {
     sink.WriteMeshes("meshes/marker.glb", {Star(), PlusOneCard()});
     sink.WriteTexture("textures/marker_plus_one.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintPlusOne));
+    sink.WriteTexture("textures/star_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintStarIcon));
 }
 
 } // namespace bake
