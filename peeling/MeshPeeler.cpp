@@ -125,6 +125,10 @@ engine::Routine MeshPeeler::SetUp() {
 
     co_await engine::NextFrame();
     PeelBuilder::OnNewLevelStarting();
+    // A strip this level began during the wait (a finger already down as the level starts)
+    // went with the old ones: let the next knife update start a fresh one instead of feeding
+    // a strip whose objects are gone.
+    peelBuilder = nullptr;
 }
 
 void MeshPeeler::CacheSkin() {

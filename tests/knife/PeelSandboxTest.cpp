@@ -1,0 +1,121 @@
+// The peel sandbox scene as shipped: the fruit choice, the switch key, and a finger's drag
+// through the whole chain (touch area, pointer, knife, peeler, strip, bin, readouts).
+#include "KnifeTestSupport.h"
+
+#include "app/GameTypes.h"
+#include "knife/PeelSandbox.h"
+#include "peeling/MeshPeeler.h"
+#include "peeling/PeelableController.h"
+#include "peeling/TrashManager.h"
+
+#include "engine/content/Assets.h"
+#include "engine/content/BuildSettings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+namespace knifetest {
+namespace {
+
+using engine::InputEventType;
+
+class PeelSandboxTest : public KnifeTest {
+protected:
+    PeelSandboxTest() {
+        app::RegisterGameTypes();
+        engine::Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
+        engine::Screen::Set(1080, 1920);
+        std::string error;
+        EXPECT_TRUE(engine::BuildSettings::Apply(world, error)) << error;
+    }
+    ~PeelSandboxTest() override {
+        PeelSandbox::ResetForTests();
+        engine::Assets::Reset();
+    }
+
+    void Load(const std::string& fruit) {
+        PeelSandbox::RequestFruit(fruit);
+        std::string error;
+        ASSERT_TRUE(world.LoadSceneNow(world.BuildIndexOf("peel_sandbox"), error)) << error;
+        Step();
+    }
+
+    static std::string AwakeFruit() {
+        const PeelableController* peelable = PeelableController::instance.get();
+        return peelable ? peelable->gameObject()->name : std::string("none");
+    }
+};
+
+TEST_F(PeelSandboxTest, WakesTheRequestedFruitAlone) {
+    struct Case {
+        std::string request, fruit;
+        bool thin;
+    };
+    for (const Case& c : {Case{"", "apple", false}, Case{"orange", "orange", false}, Case{"kiwi", "kiwi", true}}) {
+        SCOPED_TRACE(c.fruit);
+        log.Clear();
+        Load(c.request);
+        EXPECT_EQ(c.fruit, AwakeFruit());
+        ASSERT_TRUE(PeelSandbox::instance);
+        EXPECT_TRUE(PeelSandbox::instance->fruitFound);
+        for (const auto& fruit : PeelSandbox::instance->fruits)
+            EXPECT_EQ(fruit->name == c.fruit, fruit->activeSelf()) << fruit->name;
+        EXPECT_EQ(!c.thin, PeelableController::instance->useDepth);
+        EXPECT_TRUE(log.Contains(engine::LogType::Info, "Sandbox fruit: " + c.fruit));
+        EXPECT_FALSE(log.Contains(engine::LogType::Error, ""));
+    }
+}
+
+TEST_F(PeelSandboxTest, AnUnknownFruitIsReportedAndTheSceneGoesOn) {
+    Load("banana");
+    EXPECT_FALSE(PeelSandbox::instance->fruitFound);
+    EXPECT_EQ("none", AwakeFruit());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "No fruit named 'banana' in the sandbox (it has: apple, orange, kiwi)"));
+    Step(30);
+}
+
+TEST_F(PeelSandboxTest, TheSwitchKeyReloadsWithTheNextFruit) {
+    Load("kiwi");
+    PressKey(engine::KeyCode::F);
+    Step(2);
+    EXPECT_EQ("apple", AwakeFruit()); // wraps around after the last
+    PressKey(engine::KeyCode::F);
+    Step(2);
+    EXPECT_EQ("orange", AwakeFruit());
+}
+
+TEST_F(PeelSandboxTest, AFingerDragPeelsSkinAndThrowsTheStripIntoTheBin) {
+    Load("apple");
+    // The cutting edge sits an eighth of the screen above the finger: this finger puts the
+    // blade on the left front of the apple, then drags it down and back up its side.
+    engine::Vector2 finger(470, 1000);
+    Pointer(InputEventType::PointerDown, finger);
+    Step();
+    for (int i = 0; i < 120; ++i) {
+        finger.y += i < 60 ? -3.0f : 3.0f;
+        Pointer(InputEventType::PointerMove, finger);
+        Step();
+        if (i == 90) {
+            ASSERT_TRUE(MeshPeeler::instance);
+            EXPECT_TRUE(MeshPeeler::instance->IsGeneratingPeelNow());
+        }
+    }
+    const float progress = MeshPeeler::instance->currentProgress;
+    EXPECT_GT(progress, 100.0f) << "skin removed under the blade";
+
+    Pointer(InputEventType::PointerUp, finger);
+    Step(30);
+    EXPECT_FALSE(MeshPeeler::instance->IsGeneratingPeelNow());
+    EXPECT_GE(TrashManager::instance->thrownCount, 1);
+    EXPECT_GT(MeshPeeler::instance->_highestPeelLength, 0.3f);
+    const engine::Text* readout = world.Find("Debug Readout")->GetComponent<engine::Text>();
+    EXPECT_NE(std::string::npos, readout->text.find(fmt::format("strips {0}", TrashManager::instance->thrownCount)))
+        << readout->text;
+}
+
+} // namespace
+} // namespace knifetest
