@@ -26,6 +26,8 @@ std::vector<Recipe> AllRecipes() {
         {"apple", [](BakeSink& s) { BakeProduce(AppleRecipe(), s); }},
         {"orange", [](BakeSink& s) { BakeProduce(OrangeRecipe(), s); }},
         {"kiwi", [](BakeSink& s) { BakeProduce(KiwiRecipe(), s); }},
+        {"potato", [](BakeSink& s) { BakeProduce(PotatoRecipe(), s); }},
+        {"mango", [](BakeSink& s) { BakeProduce(MangoRecipe(), s); }},
         {"knife", BakeKnife},
         {"bin", BakeBin},
         {"kitchen", BakeKitchen},

@@ -55,7 +55,8 @@ TEST_F(PeelSandboxTest, WakesTheRequestedFruitAlone) {
         std::string request, fruit;
         bool thin;
     };
-    for (const Case& c : {Case{"", "apple", false}, Case{"orange", "orange", false}, Case{"kiwi", "kiwi", true}}) {
+    for (const Case& c : {Case{"", "apple", false}, Case{"orange", "orange", false}, Case{"kiwi", "kiwi", true},
+                          Case{"potato", "potato", false}, Case{"mango", "mango", false}}) {
         SCOPED_TRACE(c.fruit);
         log.Clear();
         Load(c.request);
@@ -74,7 +75,7 @@ TEST_F(PeelSandboxTest, AnUnknownFruitIsReportedAndTheSceneGoesOn) {
     Load("banana");
     EXPECT_FALSE(PeelSandbox::instance->fruitFound);
     EXPECT_EQ("none", AwakeFruit());
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "No fruit named 'banana' in the sandbox (it has: apple, orange, kiwi)"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "No fruit named 'banana' in the sandbox (it has: apple, orange, kiwi, potato, mango)"));
     Step(30);
 }
 
@@ -82,10 +83,11 @@ TEST_F(PeelSandboxTest, TheSwitchKeyReloadsWithTheNextFruit) {
     Load("kiwi");
     PressKey(engine::KeyCode::F);
     Step(2);
-    EXPECT_EQ("apple", AwakeFruit()); // wraps around after the last
+    EXPECT_EQ("potato", AwakeFruit());
+    Load("mango");
     PressKey(engine::KeyCode::F);
     Step(2);
-    EXPECT_EQ("orange", AwakeFruit());
+    EXPECT_EQ("apple", AwakeFruit()); // wraps around after the last
 }
 
 TEST_F(PeelSandboxTest, AFingerDragPeelsSkinAndThrowsTheStripIntoTheBin) {

@@ -40,5 +40,7 @@ void BakeProduce(const ProduceRecipe& recipe, BakeSink& sink);
 ProduceRecipe AppleRecipe();
 ProduceRecipe OrangeRecipe();
 ProduceRecipe KiwiRecipe();
+ProduceRecipe PotatoRecipe();
+ProduceRecipe MangoRecipe();
 
 } // namespace bake
