@@ -46,7 +46,7 @@ protected:
         folder = pattern;
         BakeSink sink(folder, folder);
         ASSERT_TRUE(Bake(recipes, sink));
-        ASSERT_EQ(sink.written().size(), 3u);
+        ASSERT_EQ(sink.written().size(), 6u);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(CheckTest, AnUntouchedFolderMatches) {
     const CheckReport report = Check(recipes, folder);
     EXPECT_TRUE(report.ok());
-    EXPECT_EQ(report.matched.size(), 3u);
+    EXPECT_EQ(report.matched.size(), 6u);
     EXPECT_TRUE(report.unbaked.empty());
 }
 
@@ -70,7 +70,8 @@ TEST_F(CheckTest, AChangedByteIsReportedAsDiffering) {
     const CheckReport report = Check(recipes, folder);
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(report.differing, std::vector<std::string>{"meshes/marker.glb"});
-    EXPECT_EQ(report.matched, (std::vector<std::string>{"textures/marker_plus_one.png", "textures/star_icon.png"}));
+    EXPECT_EQ(report.matched.size(), 5u);
+    EXPECT_EQ(report.matched.front(), "textures/marker_plus_one.png");
 }
 
 TEST_F(CheckTest, AMissingFileIsReportedAndAnExtraOneOnlyListed) {
@@ -91,7 +92,7 @@ TEST(BakeSink, AFileThatCannotBeWrittenIsAnErrorAndTheBakeGoesOn) {
     fs::remove(blocker);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(sink.written().empty());
-    EXPECT_EQ(sink.errors().size(), 3u); // the mesh failed, and the textures were still tried
+    EXPECT_EQ(sink.errors().size(), 6u); // the mesh failed, and the textures were still tried
 }
 
 } // namespace

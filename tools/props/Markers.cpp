@@ -1,6 +1,6 @@
 // The peel's floating markers: a small domed star (#FFD54A, 0.1 across) and a "+1" card
 // (0.12 square) with its texture (white glyphs, soft dark outline for legibility over any
-// backdrop); both face -Z, toward a camera looking along +Z. And the interface's star icon.
+// backdrop); both face -Z, toward a camera looking along +Z. And the interface's star, coin and shimmer icons, and the confetti's plain square.
 #include "tools/props/Props.h"
 
 #include "tools/bake/MeshBuilder.h"
@@ -103,12 +103,43 @@ engine::Color PaintStarIcon(const Vector2& uv) {
     return {white, white, white, alpha};
 }
 
+// The coin counter's icon: a gold disc (#F5C542) with a raised rim, a darker inner ring and
+// an embossed star, lit from the upper left.
+engine::Color PaintCoinIcon(const Vector2& uv) {
+    const Vector2 p = uv - Vector2(0.5f);
+    const float r = glm::length(p);
+    const float texel = 1.0f / float(GLYPH_TEXELS);
+    const float alpha = SmoothStep(0.47f + texel, 0.47f - texel, r);
+    // Light from the upper left: brighter where the surface tilts toward it.
+    const float rim = SmoothStep(0.36f, 0.39f, r);
+    const Vector2 tilt = r > 0.0f ? p / r : Vector2(0.0f);
+    const float lit = rim * glm::dot(tilt, glm::normalize(Vector2(-1.0f, 1.0f)));
+    engine::Color c = Shade(Hex("#F5C542"), 1.0f + 0.25f * lit);
+    c = Mix(c, Hex("#C9951F"), SmoothStep(0.33f, 0.35f, r) * (1.0f - SmoothStep(0.35f, 0.37f, r)));
+    const float star = StarDistance((p * 1.6f) + Vector2(0.5f, 0.48f));
+    c = Mix(c, Shade(Hex("#F5C542"), 1.15f), SmoothStep(0.01f, -0.01f, star));
+    c = Mix(c, Hex("#B8841A"), 0.6f * SmoothStep(0.0f, 0.02f, star) * SmoothStep(0.05f, 0.02f, star));
+    return {c.r, c.g, c.b, alpha};
+}
+
+// The shine that sweeps over the coin: a soft diagonal band of white.
+engine::Color PaintShimmer(const Vector2& uv) {
+    const float across = std::abs((uv.x - uv.y)) / std::sqrt(2.0f);
+    const float band = SmoothStep(0.16f, 0.0f, across);
+    const Vector2 p = uv - Vector2(0.5f);
+    const float inside = SmoothStep(0.5f, 0.4f, glm::length(p));
+    return {1.0f, 1.0f, 1.0f, 0.8f * band * inside};
+}
+
 } // namespace
 
 void BakeMarkers(BakeSink& sink) {
     sink.WriteMeshes("meshes/marker.glb", {Star(), PlusOneCard()});
     sink.WriteTexture("textures/marker_plus_one.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintPlusOne));
     sink.WriteTexture("textures/star_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintStarIcon));
+    sink.WriteTexture("textures/coin_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintCoinIcon));
+    sink.WriteTexture("textures/shimmer.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintShimmer));
+    sink.WriteTexture("textures/confetti.png", *PaintTexture(8, 8, [](const Vector2&) { return engine::Color::White(); }));
 }
 
 } // namespace bake
