@@ -6,6 +6,7 @@ find_package(glm REQUIRED)
 find_package(TinyGLTF REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(PP_BUILD_TESTS)

@@ -1,0 +1,83 @@
+// The durable outbox: every call made on an outside service, appended with its time and
+// arguments to one SQLite file in the data folder ("outbox.sqlite"). Each call is committed
+// before Record returns (write-ahead log, synchronous=FULL), so a process that dies right
+// after a call still leaves it in the file. The file keeps the newest `capacity` calls; the
+// oldest go in the same transaction that adds a new one.
+//
+// Table `events`: id INTEGER PRIMARY KEY (grows with every call), time REAL (seconds since the
+// Unix epoch, from the system clock: the file spans runs, so a run-relative time would not
+// order anything), service TEXT, call TEXT, args TEXT (a JSON object, see OutboxJson.h).
+//
+// An outbox never throws and never stops the game: a file that cannot be used is logged,
+// moved aside and replaced by a fresh one; if even that fails, calls are dropped with a
+// warning. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct OutboxEvent {
+    std::int64_t id = 0;
+    double time = 0.0; // seconds since the Unix epoch
+    std::string service;
+    std::string call;
+    std::string args; // JSON object text
+};
+
+class Outbox {
+public:
+    static constexpr const char* FILE_NAME = "outbox.sqlite";
+    static constexpr int DEFAULT_CAPACITY = 10000;
+
+    // Opens `file`, creating it and its folder if needed. A file that is not a usable outbox
+    // (not a database, corrupt, another schema, read-only, unopenable) is renamed to
+    // "<file>.corrupt-<n>" (the first free n; its write-ahead log and journal go along with
+    // it), a warning naming the file is logged, and a fresh outbox starts. `capacity` is at
+    // least 1.
+    explicit Outbox(std::filesystem::path file, int capacity = DEFAULT_CAPACITY);
+    ~Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+
+    // Appends one call and commits it. Returns false (and logs a warning; the same reason
+    // repeating is logged once) when the call could not be stored. An outbox that failed
+    // to open tries again here, so a file that was only busy at start recovers.
+    bool Record(std::string_view service, std::string_view call,
+                const nlohmann::ordered_json& args);
+
+    // Every stored call, oldest first. Empty while the outbox is not open.
+    std::vector<OutboxEvent> Events();
+
+    bool isOpen() const;
+    const std::filesystem::path& file() const { return file_; }
+    int capacity() const { return capacity_; }
+
+private:
+    struct Connection;
+
+    bool EnsureOpen();
+    void SetAside(std::unique_ptr<Connection> failing, const std::string& reason);
+    void ReportOnce(const std::string& message);
+
+    std::filesystem::path file_;
+    int capacity_;
+    std::unique_ptr<Connection> connection_;
+    // The last problem logged, so that a failure repeating on every call is logged once.
+    std::string reported_;
+};
+
+// Writes every call in `file` to `out` as one JSON object per line, in id order:
+// {"id":1,"time":1734940800.25,"service":"attribution","call":"Start","args":{...}}.
+// Reads only: a missing, corrupt or foreign file is left as it is, and the reason (naming the
+// file) goes to `error` with a false return.
+bool PrintOutbox(const std::filesystem::path& file, std::ostream& out, std::string& error);
+
+} // namespace engine
