@@ -1,6 +1,8 @@
 // The list of the shell's component types and asset kinds.
 #include "shell/ShellTypes.h"
 
+#include "shell/GameLevelManager.h"
+#include "shell/GameManager.h"
 #include "shell/InLevelCanvasManager.h"
 #include "shell/LevelSpecificData.h"
 #include "shell/MainGameManager.h"
@@ -20,5 +22,7 @@ void RegisterShellTypes() {
     PersistentItem::StaticType();
     ScrollRepeater::StaticType();
     LevelSpecificData::StaticType();
+    GameManager::StaticType();
+    GameLevelManager::StaticType();
     QuickSettings::RegisterAssetKind();
 }

@@ -1,10 +1,26 @@
 // The list of TobrinSDK's component types.
 #include "tobrinsdk/TobrinTypes.h"
 
+#include "tobrinsdk/AdjustMan.h"
 #include "tobrinsdk/Centralizer.h"
+#include "tobrinsdk/FaceBookMan.h"
+#include "tobrinsdk/FireBaseMan.h"
+#include "tobrinsdk/GameAnalyticsMan.h"
+#include "tobrinsdk/MAXMan.h"
+#include "tobrinsdk/Tobrin.h"
+#include "tobrinsdk/TobrinSplash.h"
 
 namespace TobrinSDK {
 
-void RegisterTypes() { Centralizer::StaticType(); }
+void RegisterTypes() {
+    Centralizer::StaticType();
+    Tobrin::StaticType();
+    TobrinSplash::StaticType();
+    AdjustMan::StaticType();
+    FaceBookMan::StaticType();
+    GameAnalyticsMan::StaticType();
+    FireBaseMan::StaticType();
+    MAXMan::StaticType();
+}
 
 } // namespace TobrinSDK

@@ -1,0 +1,52 @@
+// The level flow's types, action methods and game manager hooks.
+#include "kitchen/KitchenTypes.h"
+
+#include "kitchen/ActionManager.h"
+#include "kitchen/ActionMethods.h"
+#include "kitchen/Actions.h"
+#include "kitchen/CamController.h"
+#include "kitchen/Coin.h"
+#include "kitchen/InputHandler.h"
+#include "kitchen/LevelManager.h"
+#include "kitchen/MySDKManager.h"
+#include "kitchen/Spawner.h"
+#include "kitchen/UIManager.h"
+#include "shell/GameManager.h"
+
+namespace {
+
+void RegisterActionMethods() {
+    ActionMethods::Register<ActionManager>("ActionCompleted", &ActionManager::ActionCompleted);
+    ActionMethods::Register<LevelManager>("HideTutorial", &LevelManager::HideTutorial);
+    ActionMethods::Register<LevelManager>("LevelFailed", &LevelManager::LevelFailed);
+    ActionMethods::Register<LevelManager>("GotoNextLevel", &LevelManager::GotoNextLevel);
+    ActionMethods::Register<LevelManager>("RetryLevel", &LevelManager::RetryLevel);
+    ActionMethods::Register<UIManager>("ShowLevelCompleteUI", &UIManager::ShowLevelCompleteUI);
+    ActionMethods::Register<UIManager>("ShowLeveFailedUI", &UIManager::ShowLeveFailedUI);
+    ActionMethods::Register<UIManager>("HideFruitVisual", &UIManager::HideFruitVisual);
+    ActionMethods::Register<InputHandler>("ActivateInput",
+                                          [](InputHandler&) { InputHandler::ActivateInput(); });
+    ActionMethods::Register<InputHandler>("DeactivateInput",
+                                          [](InputHandler&) { InputHandler::DeactivateInput(); });
+}
+
+void ShowCoinAdditionOnTheLevel(int current, int addition) {
+    LevelManager* level = LevelManager::Instance.get();
+    if (level && level->uiManager) level->uiManager->ShowCoinAddition(current, addition);
+}
+
+} // namespace
+
+void RegisterKitchenTypes() {
+    ActionManager::StaticType();
+    Actions::StaticType();
+    LevelManager::StaticType();
+    UIManager::StaticType();
+    Coin::StaticType();
+    CamController::StaticType();
+    InputHandler::StaticType();
+    Spawner::StaticType();
+    RegisterActionMethods();
+    GameManager::reportGameStart = &MySDKManager::InitializeOnStart;
+    GameManager::showCoinAddition = &ShowCoinAdditionOnTheLevel;
+}
