@@ -1,5 +1,10 @@
 #include "app/Commands.h"
 
+#include "app/Startup.h"
+#include "app/autoplay/PeelBot.h"
+#include "app/autoplay/RunSummary.h"
+#include "knife/PeelSandbox.h"
+
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Application.h"
@@ -23,6 +28,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -93,6 +99,30 @@ bool WriteCapture(World& world, const Options& o) {
     return true;
 }
 
+// After the scene loads: a fruit asked for with --fruit must be in the scene's sandbox.
+bool CheckRequestedFruit(const World& world, const Options& o) {
+    if (o.fruit.empty()) return true;
+    const PeelSandbox* sandbox = PeelSandbox::instance.get();
+    if (!sandbox) {
+        Log::Warning("--fruit {0} has no effect: scene '{1}' has no peel sandbox", o.fruit, world.activeScene().name);
+        return true;
+    }
+    if (sandbox->fruitFound) return true;
+    Log::Error("The sandbox has no fruit named '{0}'", o.fruit);
+    return false;
+}
+
+bool WriteSummary(const Options& o, long frames) {
+    if (o.summary.empty()) return true;
+    std::string error;
+    if (!autoplay::WriteSummaryFile(o.summary, autoplay::CollectRunSummary(frames), error)) {
+        Log::Error("Summary not written: {0}", error);
+        return false;
+    }
+    Log::Info("Summary written to {0}", o.summary);
+    return true;
+}
+
 } // namespace
 
 bool SetUpFolders(const Options& o) {
@@ -134,6 +164,13 @@ int RunGame(const Options& o) {
         Input::SetSource(&*script);
     }
 
+    // Declared after the world, so that it goes before the world does.
+    std::optional<autoplay::PeelBot> bot;
+    if (o.autoplay) {
+        bot.emplace(world, o.seed.value_or(0));
+        bot->Install();
+    }
+
     const int scene = o.scene.empty() ? 0 : ResolveScene(world, o.scene);
     if (scene < 0) {
         Log::Error("Scene '{}' is not in the build list", o.scene);
@@ -141,14 +178,18 @@ int RunGame(const Options& o) {
     }
     FrameLoop loop(world);
     loop.SetVideo(video.get());
+    if (!StartServices({})) return 1;
     Debug::SetDrawingEnabled(o.debugLines);
+    if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
     if (!world.LoadSceneNow(scene, error)) {
         Log::Error(error);
         return 1;
     }
     Log::Info("Scene '{}' loaded", world.activeScene().name);
+    if (!CheckRequestedFruit(world, o)) return 1;
     const long frames = o.headless ? loop.RunHeadless(o.frames) : loop.RunWindowed(o.frames);
-    const bool captured = WriteCapture(world, o);
+    const bool summarised = WriteSummary(o, frames);
+    const bool captured = WriteCapture(world, o) && summarised;
     loop.Quit();
     Input::SetSource(nullptr);
     Log::Info("Ran {} frames", frames);

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "kitchen/KitchenTypes.h"
 #include "knife/KnifeTypes.h"
 #include "peeling/PeelingTypes.h"
 #include "shell/ShellTypes.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterShellTypes();
     RegisterPeelingTypes();
     RegisterKnifeTypes();
+    RegisterKitchenTypes();
 }
 
 } // namespace app

@@ -50,9 +50,21 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--scene", o.scene, "Start in this scene (build index or name) instead of the boot scene");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--input", o.inputScript,
-                   "Scripted pointer and key events for headless runs (lines like '0.5 down 540 900')")
-        ->check(CLI::ExistingFile);
+    CLI::Option* input = cli.add_option("--input", o.inputScript,
+                                        "Scripted pointer and key events for headless runs (lines like '0.5 down 540 900')")
+                             ->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays with pointer input only, like a finger: it peels the turning fruit until "
+                 "the peel is complete, then quits about 2 s later")
+        ->excludes(input);
+    cli.add_option("--summary", o.summary,
+                   "At the end of the run write what happened as JSON (progress, stripsThrown, longestPeel, "
+                   "frames, fruit, complete)")
+        ->type_name("FILE");
+    cli.add_option("--fruit", o.fruit,
+                   "The peel sandbox's fruit (e.g. apple, orange, kiwi); exit 1 if the sandbox has none of "
+                   "that name")
+        ->type_name("NAME");
     cli.add_flag("--check-content", o.checkContent,
                  "Load every scene, template and resource, report each problem, exit non-zero if any");
     cli.add_flag("--prefs", o.printPrefs, "Print the stored settings as JSON (key, kind, value) and exit");

@@ -15,6 +15,9 @@ struct Options {
     std::string scene;       // build index or scene name; empty: the boot scene (index 0)
     long frames = -1;        // -1: until the game quits
     std::string inputScript; // scripted pointer and key events for headless runs
+    bool autoplay = false;   // a bot plays with pointer events, like a finger
+    std::string summary;     // JSON file written at the end of the run
+    std::string fruit;       // the peel sandbox's fruit; empty: its first
     std::string capture;     // PNG of the last frame
     std::string screenshots; // folder of the screenshots taken at named moments
     int width = 0;           // --size: offscreen picture (default 1080x1920) or window (540x960)

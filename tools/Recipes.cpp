@@ -34,6 +34,11 @@ std::vector<Recipe> AllRecipes() {
         {"markers", BakeMarkers},
         // After the meshes: the grid is built from the baked skins.
         PeelableGrid("scenes/peel_sandbox.json"),
+        PeelableGrid("scenes/level1.json"),
+        PeelableGrid("scenes/level2.json"),
+        PeelableGrid("scenes/level3.json"),
+        PeelableGrid("scenes/level4.json"),
+        PeelableGrid("scenes/level5.json"),
     };
 }
 

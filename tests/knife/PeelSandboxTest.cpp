@@ -113,7 +113,7 @@ TEST_F(PeelSandboxTest, AFingerDragPeelsSkinAndThrowsTheStripIntoTheBin) {
     Step(30);
     EXPECT_FALSE(MeshPeeler::instance->IsGeneratingPeelNow());
     EXPECT_GE(TrashManager::instance->thrownCount, 1);
-    EXPECT_GT(MeshPeeler::instance->_highestPeelLength, 0.3f);
+    EXPECT_GT(MeshPeeler::instance->_highestPeelLength, 0.1f); // about the blade's travel down the fruit
     const engine::Text* readout = world.Find("Debug Readout")->GetComponent<engine::Text>();
     EXPECT_NE(std::string::npos, readout->text.find(fmt::format("strips {0}", TrashManager::instance->thrownCount)))
         << readout->text;

@@ -1,0 +1,120 @@
+// PeelBot: the autoplay player of the peel. It plays only as a finger would: it adds pointer
+// events (down, moves, up) to its own ScriptedInput, which it installs as the input source,
+// and never calls the game's code. To decide where the finger goes it looks at what a player
+// sees: the camera, the fruit's collider (ray casts) and the skin mesh (vertex positions, and
+// the colour alpha that tells the skin left, 1 untouched to 0 peeled).
+//
+// Each frame (at the end of the frame, once the world has moved) it counts the skin left per
+// ring of the fruit, lets its SweepPlanner choose the ring, puts the blade on that ring where
+// it faces the camera, and moves the finger so that the cutting edge lands there. The fruit
+// turns under the blade, so holding still on a ring peels it all round. Now and then, and
+// whenever it jumps to a far ring, the finger lifts. When the peel is complete it lifts the
+// finger, lets the strips fall for a moment and asks the world to quit.
+//
+// Deterministic: it reads the fixed-step world and draws from its own seeded generator.
+#pragma once
+
+#include "app/autoplay/FingerStroke.h"
+#include "app/autoplay/LiftSchedule.h"
+#include "app/autoplay/SweepPlanner.h"
+
+#include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace engine {
+class Camera;
+class Mesh;
+class Transform;
+} // namespace engine
+
+namespace app::autoplay {
+
+// What the bot looks at of the fruit being peeled. Borrowed for one frame.
+struct FruitView {
+    const engine::Transform* skin = nullptr; // the skin object's transform (mesh space to world)
+    const engine::Mesh* mesh = nullptr;      // the skin being peeled: positions, colour alpha
+    float brushRadius = 0.07f;               // the blade's reach, mesh units
+    std::uint32_t colliderMask = 0;          // layers of the fruit's collider
+};
+
+// The fruit of the running scene, or nullopt while there is none ready to peel.
+using FruitLocator = std::function<std::optional<FruitView>()>;
+// The share of the peel done (1: complete).
+using ProgressReader = std::function<float()>;
+
+// The scene's peelable fruit once its peeler is set up (PeelableController, MeshPeeler).
+std::optional<FruitView> LocateSceneFruit();
+// The scene's peel progress: the peeler's progress over the fruit's target.
+float ScenePeelProgress();
+
+class PeelBot {
+public:
+    struct Settings {
+        double settleSeconds = 0.5; // after the fruit appears, before the first touch
+        double lingerSeconds = 2.0; // after the peel is complete, before quitting
+    };
+
+    PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate = LocateSceneFruit,
+            ProgressReader progress = ScenePeelProgress);
+    PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, ProgressReader progress,
+            Settings settings);
+    // Gives the input source back (none) if the bot's is still installed.
+    ~PeelBot();
+    PeelBot(const PeelBot&) = delete;
+    PeelBot& operator=(const PeelBot&) = delete;
+
+    // Installs the bot's script as the input source and runs Tick at the end of every frame of
+    // the world. The bot must outlive the frames the world runs after this.
+    void Install();
+
+    // One frame's decision; events added now reach the game at the next frame's input poll.
+    void Tick();
+
+    bool complete() const { return complete_; }
+    // The screen point (pixels) the blade was aimed at in the last Tick, if it aimed.
+    std::optional<engine::Vector2> bladeTarget() const { return blade_; }
+    const engine::ScriptedInput& input() const { return input_; }
+
+private:
+    // Measured once per skin mesh.
+    struct FruitShape {
+        const engine::Mesh* mesh = nullptr;
+        engine::Vector3 centre{0.0f}; // mesh space, the middle of the skin's bounds
+        float radius = 0.0f;          // world units, the largest half-extent
+    };
+
+    void Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds);
+    void Finish(double now);
+    void Release(double now);
+    void Measure(const FruitView& fruit);
+    // Revolutions the fruit turned about the vertical since the last call.
+    float TurnsSinceLastFrame(const engine::Transform& skin);
+    void Send(const std::optional<engine::InputEvent>& event);
+
+    engine::World& world_;
+    FruitLocator locate_;
+    ProgressReader progress_;
+    Settings settings_;
+    engine::ScriptedInput input_;
+    FingerStroke stroke_;
+    LiftSchedule lifts_;
+    std::optional<SweepPlanner> planner_;
+    FruitShape shape_;
+    std::size_t skinStage_ = 0;            // index into the bot's alpha thresholds
+    std::optional<double> readySince_;     // time the fruit was first seen ready
+    std::optional<engine::Vector3> lastHeading_; // the fruit's heading at the last frame
+    int spin_ = 1; // the sense of the fruit's turn about the vertical
+    std::optional<engine::Vector2> blade_;
+    bool onTarget_ = false; // the knife's ray met the fruit where the bot aimed, last frame
+    bool complete_ = false;
+    double quitAt_ = 0.0;
+    bool quitRequested_ = false;
+    bool installed_ = false;
+};
+
+} // namespace app::autoplay

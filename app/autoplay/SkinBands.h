@@ -1,0 +1,53 @@
+// SkinBands: how much skin is left on the fruit, band by band from the top down. The fruit
+// turns about the vertical, so a blade held still at one height peels a whole ring; the bot
+// therefore reasons about rings (bands of polar angle around the fruit's centre) rather than
+// about single vertices.
+#pragma once
+
+#include "engine/math/Types.h"
+
+#include <vector>
+
+namespace app::autoplay {
+
+struct SkinBand {
+    int vertices = 0;   // skin vertices whose polar angle falls in the band
+    int skinLeft = 0;   // of those, vertices whose skin (colour alpha) is above the threshold
+    int skinFacing = 0; // of those, vertices on the side turned toward the viewer
+};
+
+// The side of the turning fruit that faces the viewer or is about to: vertices whose direction
+// from the centre, seen along `up`, lies from `behind` radians past the viewer's direction to
+// `ahead` radians before it, "before" being where the turn brings them from. `spin` is the
+// sense of the turn about `up`: +1 or -1 (the sense SignedAngle gives about `up`).
+struct FacingSide {
+    engine::Vector3 viewer{0.0f};
+    float ahead = 0.0f;
+    float behind = 0.0f;
+    int spin = 1;
+};
+
+// Band `band` of `bandCount` spans polar angles [band, band + 1) x pi / bandCount radians,
+// measured from `up` (0: the top, pi: the bottom).
+float BandCentreAngle(int band, int bandCount);
+// The band of a polar angle in radians, clamped to the valid range.
+int BandOfAngle(float polarAngle, int bandCount);
+
+// Polar angle in radians of `point` seen from `centre`, with `up` a unit vector; 0 for the
+// centre itself.
+float PolarAngle(const engine::Vector3& point, const engine::Vector3& centre, const engine::Vector3& up);
+
+// Counts the skin vertices per band. `positions` and `colors` are the skin mesh's streams
+// (a vertex without a colour counts as untouched skin); `centre`, `up` (a unit vector) and the
+// facing side's viewer are in the same space as the positions. A vertex carries skin while its
+// alpha is above `skinAlpha`.
+std::vector<SkinBand> CountSkinBands(const std::vector<engine::Vector3>& positions,
+                                     const std::vector<engine::Color>& colors, const engine::Vector3& centre,
+                                     const engine::Vector3& up, int bandCount, float skinAlpha,
+                                     const FacingSide& facing);
+
+// How many bands a fruit of `radius` needs so that neighbouring rings cut by a blade of
+// `brushRadius` overlap (each ring is narrower than the blade's reach). At least 2.
+int BandCountFor(float radius, float brushRadius);
+
+} // namespace app::autoplay

@@ -1,0 +1,74 @@
+// The end-of-run summary: its JSON, what a scene without a peel reports, and the file written
+// whole or not at all.
+#include "app/autoplay/RunSummary.h"
+
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace app::autoplay {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunSummaryTest : public ::testing::Test {
+protected:
+    RunSummaryTest() : folder(fs::temp_directory_path() / ("pp-summary-" + std::to_string(getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~RunSummaryTest() override { fs::remove_all(folder); }
+
+    static nlohmann::json Read(const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(RunSummaryTest, TheJsonHoldsEveryFigureAndNullForNoFruit) {
+    const RunSummary peeled{1.02f, 7, 1.25f, 3100, "kiwi", true};
+    EXPECT_EQ(ToJson(peeled), nlohmann::json::parse(R"({"progress": 1.02, "stripsThrown": 7, "longestPeel": 1.25,
+                                                        "frames": 3100, "fruit": "kiwi", "complete": true})"));
+    EXPECT_TRUE(ToJson(RunSummary{}).at("fruit").is_null());
+}
+
+TEST_F(RunSummaryTest, ASceneWithoutAPeelReportsNothingDone) {
+    engine::World world;
+    const RunSummary summary = CollectRunSummary(42);
+    EXPECT_EQ(summary.frames, 42);
+    EXPECT_EQ(summary.progress, 0.0f);
+    EXPECT_EQ(summary.stripsThrown, 0);
+    EXPECT_EQ(summary.longestPeel, 0.0f);
+    EXPECT_EQ(summary.fruit, "");
+    EXPECT_FALSE(summary.complete);
+}
+
+TEST_F(RunSummaryTest, WritesTheFileWholeAndReplacesAnOldOne) {
+    const fs::path file = folder / "S.json";
+    std::ofstream(file) << "old";
+    std::string error;
+    ASSERT_TRUE(WriteSummaryFile(file, {0.5f, 2, 0.3f, 60, "apple", false}, error)) << error;
+    EXPECT_EQ(Read(file).at("frames"), 60);
+    EXPECT_EQ(Read(file).at("fruit"), "apple");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // no temporary left
+}
+
+TEST_F(RunSummaryTest, AnUnwritablePlaceIsAnErrorNamingItAndLeavesNoFile) {
+    const fs::path file = folder / "missing" / "S.json";
+    std::string error;
+    EXPECT_FALSE(WriteSummaryFile(file, {}, error));
+    EXPECT_NE(error.find((folder / "missing").string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+} // namespace
+} // namespace app::autoplay
