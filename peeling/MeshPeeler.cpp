@@ -111,6 +111,7 @@ engine::Routine MeshPeeler::SetUp() {
 
     meshFilter = skin;
     viGroup = peelable->vertexGroupList;
+    nearCells_.reserve(viGroup.size());
     currentProgress = 0.0f;
     standardHalfPeelWidth = brushRadius * HALF_WIDTH_PER_RADIUS;
     r2 = brushRadius * brushRadius;
@@ -323,20 +324,33 @@ void MeshPeeler::VertexOperation_Tunnel_Thick(const engine::RaycastHit& hit, con
 template <class Measure>
 void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidCells, const Vector3& travelVec,
                             const Vector3& travelOrigin) {
+    // Local copies of what the loops read: the effects write the peeler's fields, and through
+    // them the compiler would otherwise reload every one of these for each vertex.
+    const Measure distance = measure;
+    const float cellReach = currentRG;
+    const float brushReach = currentR2;
+    const Vector3* positions = vertices.data();
+    // The cells are picked first, in a loop without calls, so that the test of every cell of
+    // the grid stays a handful of instructions; the reached ones are then visited in order.
+    nearCells_.clear();
     for (const VertexGroup& g : viGroup) {
         if (g.vertexIndices.empty()) {
             if (logInvalidCells) engine::Log::Info("<color='red'>vindices is invalid</color>");
             continue;
         }
-        if (!(measure(g.groupPostion) < currentRG)) continue;
-        for (const int v : g.vertexIndices) {
-            const float d2 = measure(vertices[static_cast<std::size_t>(v)]);
-            if (!(d2 < currentR2)) continue;
-            total += 1;
+        if (distance(g.groupPostion) < cellReach) nearCells_.push_back(&g);
+    }
+    int inside = 0;
+    for (const VertexGroup* g : nearCells_) {
+        for (const int v : g->vertexIndices) {
+            const float d2 = distance(positions[v]);
+            if (!(d2 < brushReach)) continue;
+            ++inside;
             if (thick) placeholderfunction(v, travelVec, travelOrigin);
             else ThinEffect(v, d2, travelVec, travelOrigin);
         }
     }
+    total += inside;
 }
 
 void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vector3& travelOrigin) {

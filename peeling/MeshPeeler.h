@@ -171,6 +171,7 @@ private:
     static bool ShowEjectLog();
     static bool DrawDebugRays();
 
+    std::vector<const VertexGroup*> nearCells_; // cells of viGroup the brush reaches in this update
     std::vector<int> touched_; // vertices changed in this update, written back to the mesh
     bool setUp_ = false;
 };

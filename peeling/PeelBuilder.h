@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "peeling/PeelFiber.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> colliders; // pooled, one every 10 fibers
     std::shared_ptr<engine::Mesh> fiberFrontMesh;          // "fberFrontMesh"
     std::shared_ptr<engine::Mesh> fiberBackMesh;           // "fberBackMesh"
-    std::vector<PeelFiber> fibers;                         // oldest first
+    // Oldest first. Only the newest fiber's lastRecordedLength may still change: the older
+    // ones count as settled once GetTotalFiberLength has seen a newer fiber.
+    std::vector<PeelFiber> fibers;
     int peelID = 0;
     float lastLength = 0.0f;             // length of the newest segment at the previous update
     float lastNormalizedRotation = 0.0f; // curl speed of the previous update, degrees/s
@@ -92,7 +95,8 @@ public:
     bool WillExceedTravelLimit(const engine::Vector3& worldPoint) const;
     // |lastFiber_0.basePoint - lastFiber_1.basePoint|
     float GetLastInterFiberDistance() const;
-    // Sum of lastRecordedLength over all fibers.
+    // Sum of lastRecordedLength over all fibers, oldest first. Asked several times per knife
+    // update, so the settled fibers' part is kept rather than summed again.
     float GetTotalFiberLength() const;
     // Strip-local: lastFiber_0 - lastFiber_1, resp. lastFiber_1 - lastFiber_2 base points.
     engine::Vector3 GetTravelVec() const;
@@ -115,6 +119,12 @@ public:
     static void ResetStatics();
 
 private:
+    // Sum of the first settledCount_ fibers' lengths, added in fiber order so that adding the
+    // newest one gives exactly the full sum. Fibers appended or removed directly are caught up
+    // with by their count.
+    mutable float settledLength_ = 0.0f;
+    mutable std::size_t settledCount_ = 0;
+
     void PlaceCollider(const PeelFiber& fiber);
     void Curl();
     engine::Vector3 LiftedLocalPoint(const engine::RaycastHit& hit) const;

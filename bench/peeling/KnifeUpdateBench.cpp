@@ -4,7 +4,8 @@
 // the same). The knife runs down a spiral over the fruit as a player's
 // stroke would, peeling fresh skin and growing strips; when the spiral ends the skin is
 // restored outside the timing and the stroke starts again. Strip mesh rebuilds are held off
-// (a rebuild counts as in flight): they are measured by the StripRebuild benchmarks.
+// (a rebuild counts as in flight): they are measured by the StripRebuild benchmarks. The
+// strips thrown during a stroke are disposed of with the skin's restoration.
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelBuilder.h"
 #include "peeling/PeelDrawThreader.h"
@@ -118,7 +119,8 @@ struct Fruit {
         peelable->EditorInit(false);
         world.Activate(fruit);
 
-        world.CreateGameObject("Bin")->AddComponent<TrashManager>()->dontEjectWithPhysics = true;
+        bin = world.CreateGameObject("Bin")->AddComponent<TrashManager>();
+        bin->dontEjectWithPhysics = true;
         peeler = world.CreateGameObject("Peeler")->AddComponent<MeshPeeler>();
         world.Step(1.0 / 60.0);
         world.Step(1.0 / 60.0); // set up; the frame time stays 1/60 s for the strip's curl
@@ -141,6 +143,10 @@ struct Fruit {
 
     void RestoreSkin() {
         peeler->Eject("No Input", true);
+        // In the game the bin discards its strips as they sink; without frames they would pile
+        // up here, and so would the scene's renderer list that every new strip joins.
+        for (const auto& strip : bin->oldPeels) strip->TrashItems();
+        bin->oldPeels.clear();
         peeler->vcolors.assign(peeler->vcolors.size(), engine::Color::White());
         peeler->mesh->EditColors() = peeler->vcolors;
     }
@@ -148,6 +154,7 @@ struct Fruit {
     engine::World world;
     PeelableController* peelable = nullptr;
     MeshPeeler* peeler = nullptr;
+    TrashManager* bin = nullptr;
     std::vector<engine::RaycastHit> hits;
 };
 

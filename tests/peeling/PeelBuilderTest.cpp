@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -283,6 +284,46 @@ TEST_F(PeelBuilderTest, QueriesOfAStripWithoutEnoughFibersAreZero) {
     EXPECT_EQ(strip->GetLastInterFiberDistance(), 0.0f);
     EXPECT_EQ(strip->GetTravelVec(), Vector3(0.0f));
     EXPECT_EQ(strip->GetTravelVec_1(), Vector3(0.0f));
+}
+
+// The total length is kept between calls rather than summed again; it must still be exactly
+// the oldest-first sum of the fibers' lengths, whatever happened to the fiber list meanwhile.
+float OldestFirstSum(const std::vector<PeelFiber>& fibers) {
+    float sum = 0.0f;
+    for (const PeelFiber& fiber : fibers) sum += fiber.lastRecordedLength;
+    return sum;
+}
+
+TEST_F(PeelBuilderTest, TheTotalLengthIsExactlyTheSumOfTheFibersThroughGrowthMovesAndListEdits) {
+    auto strip = NewStrip();
+    // A wavy stroke with uneven steps, so that the lengths do not add up without rounding.
+    for (int i = 1; i <= 40; ++i) {
+        const Vector3 knife(0.0137f * float(i), 0.0f, 0.02f * std::sin(0.7f * float(i)));
+        if (i % 3 == 0) strip->AddFiber(Hit(knife), 0.05f, Vector3(0.0f), UV_U, UV_D);
+        strip->UpdateLastFibers(Hit(knife), UV_U, UV_D);
+        ASSERT_EQ(strip->GetTotalFiberLength(), OldestFirstSum(strip->fibers)) << "after move " << i;
+    }
+    ASSERT_GT(strip->fibers.size(), 10u);
+
+    struct Edit {
+        const char* what;
+        void (*apply)(std::vector<PeelFiber>&);
+    };
+    for (const Edit& edit : {
+             Edit{"the newer half removed",
+                  [](std::vector<PeelFiber>& f) { f.erase(f.begin() + std::ptrdiff_t(f.size() / 2), f.end()); }},
+             Edit{"fibers appended",
+                  [](std::vector<PeelFiber>& f) {
+                      const std::vector<PeelFiber> copies(f.begin(), f.begin() + 4);
+                      f.insert(f.end(), copies.begin(), copies.end());
+                  }},
+             Edit{"newest removed", [](std::vector<PeelFiber>& f) { f.pop_back(); }},
+             Edit{"all removed", [](std::vector<PeelFiber>& f) { f.clear(); }},
+         }) {
+        edit.apply(strip->fibers);
+        EXPECT_EQ(strip->GetTotalFiberLength(), OldestFirstSum(strip->fibers)) << edit.what;
+    }
+    EXPECT_EQ(strip->GetTotalFiberLength(), 0.0f);
 }
 
 // -- Throw and disposal -----------------------------------------------------------------------
