@@ -3,6 +3,7 @@
 
 #include "knife/AutoDamper.h"
 #include "knife/CameraAndToolController.h"
+#include "knife/CompletionStars.h"
 #include "knife/HDRColorBlink.h"
 #include "knife/LaggingEdgePointerController.h"
 #include "knife/PeelDebugReadout.h"
@@ -23,4 +24,5 @@ void RegisterKnifeTypes() {
     HDRColorBlink::StaticType();
     PeelSandbox::StaticType();
     PeelDebugReadout::StaticType();
+    CompletionStars::StaticType();
 }
