@@ -17,11 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -97,10 +93,18 @@ void PeelBot::Tick() {
 
 void PeelBot::Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds) {
     if (fruit.mesh != shape_.mesh) Measure(fruit);
+    const SweepPlanner::Aim aim = ChooseRing(fruit, camera, seconds);
+    if (aim.jump) lifts_.LiftNow(now);
+    PlaceBlade(fruit, camera, aim.polarAngle);
+    if (!blade_) return Release(now);
+    const engine::Vector2 screenSize{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    Send(stroke_.Step(now, lifts_.Touching(now), FingerForBlade(*blade_, screenSize)));
+}
+
+SweepPlanner::Aim PeelBot::ChooseRing(const FruitView& fruit, const engine::Camera& camera, float seconds) {
     const engine::Transform& skin = *fruit.skin;
     const float turns = TurnsSinceLastFrame(skin);
-
-    // Choose the ring from the skin left on each.
+    // The skin is counted in mesh space, where the vertices are.
     const engine::Vector3 localUp = engine::Normalized(skin.InverseTransformDirection(engine::vec3::up));
     const FacingSide facing{skin.InverseTransformPoint(camera.transform()->position()), FACING_AHEAD, FACING_BEHIND,
                             spin_};
@@ -108,33 +112,19 @@ void PeelBot::Play(const FruitView& fruit, const engine::Camera& camera, double 
                                                        localUp, planner_->bandCount(), SKIN_ALPHAS[skinStage_], facing);
     const SweepPlanner::Aim aim = planner_->Step(bands, {turns, seconds, stroke_.touching(), onTarget_});
     if (planner_->exhausted()) skinStage_ = std::min(skinStage_ + 1, std::size(SKIN_ALPHAS) - 1);
-    if (aim.jump) lifts_.LiftNow(now);
+    return aim;
+}
 
-    // Put the blade on the ring where it faces the camera.
+void PeelBot::PlaceBlade(const FruitView& fruit, const engine::Camera& camera, float polarAngle) {
+    const engine::Transform& skin = *fruit.skin;
     const engine::Vector3 centre = skin.TransformPoint(shape_.centre);
-    const engine::Vector3 viewer = camera.transform()->position();
-    const float reach = fruit.brushRadius * skin.lossyScale().x;
-    const engine::Vector3 target =
-        SurfacePointToward(centre, engine::vec3::up, viewer, aim.polarAngle, shape_.radius, fruit.colliderMask);
+    const engine::Vector3 target = SurfacePointToward(centre, engine::vec3::up, camera.transform()->position(),
+                                                      polarAngle, shape_.radius, fruit.colliderMask);
     const engine::Vector3 screen = camera.WorldToScreenPoint(target);
-    if (screen.z <= 0.0f) return Release(now);
+    if (screen.z <= 0.0f) return; // behind the camera: nowhere to put the blade
     blade_ = engine::Vector2{screen.x, screen.y};
-
-    const bool touch = lifts_.Touching(now);
+    const float reach = fruit.brushRadius * skin.lossyScale().x;
     onTarget_ = BladeReaches(camera, *blade_, target, reach, fruit.colliderMask);
-    const engine::Vector2 screenSize{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
-    Send(stroke_.Step(now, touch, FingerForBlade(*blade_, screenSize)));
-    if (std::getenv("PP_BOT_BANDS") && world_.time().frameCount % 20 == 0) { // TEMP
-        std::string t; for (const SkinBand& b : bands) t += fmt::format(" {0}/{1}/{2}", b.vertices, b.skinLeft, b.skinFacing);
-        engine::Log::Info("BANDS f={0} stage={1} dir={2} pol={3:.3f} on={4} pace={6}{5}", world_.time().frameCount, skinStage_, planner_->direction(), aim.polarAngle, onTarget_, t, planner_->pace());
-    }
-    if (std::getenv("PP_BOT_DEBUG")) { // TEMP
-        const MeshPeeler* p = MeshPeeler::instance.get();
-        engine::Log::Info("DBG f={0} band={1} pol={2:.3f} on={3} touch={4} gen={5} fib={6} len={7:.3f} hi={8:.3f} res={9:.3f} prog={10:.3f} turns={11:.4f}",
-            world_.time().frameCount, planner_->band(), aim.polarAngle, onTarget_, touch, p->IsGeneratingPeelNow(),
-            p->peelBuilder ? p->peelBuilder->fibers.size() : 0, p->peelBuilder ? p->peelBuilder->GetTotalFiberLength() : 0.0f,
-            p->_highestPeelLength, p->residuePeelLength, progress_(), turns);
-    }
 }
 
 void PeelBot::Finish(double now) {
@@ -161,10 +151,7 @@ void PeelBot::Measure(const FruitView& fruit) {
     const engine::Vector3 scale = glm::abs(fruit.skin->lossyScale());
     const engine::Vector3 halfExtent = (high - low) * 0.5f * scale;
     shape_ = {fruit.mesh, (low + high) * 0.5f, std::max({halfExtent.x, halfExtent.y, halfExtent.z})};
-    SweepPlanner::Settings tmp; // TEMP
-    if (const char* e = std::getenv("PP_BOT_CUT")) tmp.maxCutPace = std::stof(e);
-    if (const char* e = std::getenv("PP_BOT_TRAVEL")) tmp.travelSpeed = std::stof(e);
-    planner_.emplace(BandCountFor(shape_.radius, fruit.brushRadius * scale.x), tmp);
+    planner_.emplace(BandCountFor(shape_.radius, fruit.brushRadius * scale.x));
     skinStage_ = 0;
     lastHeading_.reset();
 }

@@ -76,8 +76,6 @@ public:
     void Tick();
 
     bool complete() const { return complete_; }
-    // The screen point (pixels) the blade was aimed at in the last Tick, if it aimed.
-    std::optional<engine::Vector2> bladeTarget() const { return blade_; }
     const engine::ScriptedInput& input() const { return input_; }
 
 private:
@@ -89,6 +87,11 @@ private:
     };
 
     void Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds);
+    // Counts the skin per ring and lets the planner choose where the blade goes.
+    SweepPlanner::Aim ChooseRing(const FruitView& fruit, const engine::Camera& camera, float seconds);
+    // Sets blade_ to the screen point of the fruit's surface at `polarAngle` on the camera's
+    // side (none when it is behind the camera), and onTarget_.
+    void PlaceBlade(const FruitView& fruit, const engine::Camera& camera, float polarAngle);
     void Finish(double now);
     void Release(double now);
     void Measure(const FruitView& fruit);
@@ -109,7 +112,7 @@ private:
     std::optional<double> readySince_;     // time the fruit was first seen ready
     std::optional<engine::Vector3> lastHeading_; // the fruit's heading at the last frame
     int spin_ = 1; // the sense of the fruit's turn about the vertical
-    std::optional<engine::Vector2> blade_;
+    std::optional<engine::Vector2> blade_; // screen point the blade is aimed at this frame
     bool onTarget_ = false; // the knife's ray met the fruit where the bot aimed, last frame
     bool complete_ = false;
     double quitAt_ = 0.0;

@@ -34,14 +34,13 @@ bool SweepPlanner::InView(const SkinBand& band) const {
 
 SweepPlanner::Aim SweepPlanner::Step(const std::vector<SkinBand>& bands, const Frame& frame) {
     Aim aim;
-    if (int(bands.size()) == bandCount_) {
+    if (static_cast<int>(bands.size()) == bandCount_) {
         AdaptPace(bands, frame.turns);
+        // With every ring clean the blade holds still.
         exhausted_ = std::all_of(bands.begin(), bands.end(), [this](const SkinBand& b) { return IsClean(b); });
-        if (exhausted_) {
-            // Nothing to do: hold still.
-        } else if (SkinInViewAtBlade(bands)) {
+        if (!exhausted_ && SkinInViewAtBlade(bands)) {
             Cut(bands, frame, aim);
-        } else {
+        } else if (!exhausted_) {
             endTurns_ = 0.0f;
             Travel(bands, frame.seconds, aim);
         }

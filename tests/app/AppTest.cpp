@@ -1,5 +1,6 @@
 // The executable end to end: the headless boot, the content check on the repository's content
-// and on a broken copy of it, and the stored-settings printout.
+// and on a broken copy of it, the stored-settings printout, and in the peel sandbox the fruit
+// choice, the run summary and the autoplay bot's first seconds.
 #include "engine/prefs/Prefs.h"
 
 #include <gmock/gmock.h>
@@ -49,6 +50,11 @@ protected:
     void TearDown() override { fs::remove_all(scratch); }
     std::string Data() const { return "--data " + (scratch / "data").string(); }
 
+    nlohmann::json ReadJson(const fs::path& file) const {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
     fs::path scratch;
 };
 
@@ -56,7 +62,8 @@ TEST_F(AppTest, HelpDescribesEveryOption) {
     const Outcome run = Peelplate("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--capture", "--screenshots", "--size", "--debug-lines", "--data",
-                               "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs"})
+                               "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs",
+                               "--autoplay", "--summary", "--fruit"})
         EXPECT_THAT(run.output, HasSubstr(option));
 }
 
@@ -119,6 +126,42 @@ TEST_F(AppTest, PrintsTheStoredSettingsAsJson) {
         {"key": "level", "kind": "int", "value": 4},
         {"key": "volume", "kind": "float", "value": 0.5}])");
     EXPECT_EQ(json, expected);
+}
+
+TEST_F(AppTest, TheSandboxRefusesAFruitItDoesNotHave) {
+    const Outcome run = Peelplate("--headless --frames 2 --scene peel_sandbox --fruit durian " + Data());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("The sandbox has no fruit named 'durian'"));
+}
+
+TEST_F(AppTest, EveryRunCanWriteASummary) {
+    const fs::path summary = scratch / "S.json";
+    const Outcome run =
+        Peelplate("--headless --frames 3 --scene peel_sandbox --fruit kiwi --summary " + summary.string() + " " + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadJson(summary), nlohmann::json::parse(R"({"progress": 0.0, "stripsThrown": 0, "longestPeel": 0.0,
+                                                          "frames": 3, "fruit": "kiwi", "complete": false})"));
+    // A scene without a fruit has none to name.
+    ASSERT_EQ(Peelplate("--headless --frames 2 --summary " + summary.string() + " " + Data()).exitCode, 0);
+    EXPECT_TRUE(ReadJson(summary).at("fruit").is_null());
+}
+
+TEST_F(AppTest, TheBotStartsPeelingTheSandboxFruitWithinSeconds) {
+    const fs::path summary = scratch / "S.json";
+    const Outcome run = Peelplate("--headless --frames 150 --seed 2 --scene peel_sandbox --fruit orange --autoplay --summary " +
+                                  summary.string() + " " + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json json = ReadJson(summary);
+    EXPECT_EQ(json.at("fruit"), "orange");
+    EXPECT_EQ(json.at("frames"), 150);
+    EXPECT_GT(json.at("progress").get<double>(), 0.01);
+    EXPECT_FALSE(json.at("complete").get<bool>());
+}
+
+TEST_F(AppTest, TheBotAndAnInputScriptDoNotPlayTogether) {
+    const fs::path script = scratch / "input.txt";
+    std::ofstream(script) << "0.5 down 540 900\n";
+    EXPECT_NE(Peelplate("--headless --frames 2 --autoplay --input " + script.string() + " " + Data()).exitCode, 0);
 }
 
 } // namespace

@@ -70,12 +70,12 @@ std::vector<bool> Touches(LiftSchedule schedule, double seconds) {
     return touches;
 }
 
-struct Run {
+struct Stretch {
     double start, length;
     bool touching;
 };
-std::vector<Run> Runs(const std::vector<bool>& touches) {
-    std::vector<Run> runs;
+std::vector<Stretch> Stretches(const std::vector<bool>& touches) {
+    std::vector<Stretch> runs;
     for (std::size_t frame = 0; frame < touches.size(); ++frame) {
         if (runs.empty() || runs.back().touching != touches[frame]) runs.push_back({frame / 60.0, 0.0, touches[frame]});
         runs.back().length += 1.0 / 60.0;
@@ -85,7 +85,7 @@ std::vector<Run> Runs(const std::vector<bool>& touches) {
 
 TEST(LiftScheduleTest, HoldsForSecondsAndLiftsForAMomentWithinTheSettings) {
     const LiftSchedule::Settings settings;
-    const std::vector<Run> runs = Runs(Touches(LiftSchedule(7), 300.0));
+    const std::vector<Stretch> runs = Stretches(Touches(LiftSchedule(7), 300.0));
     ASSERT_GT(runs.size(), 20u);
     EXPECT_TRUE(runs.front().touching);
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) { // the last run is cut short by the end

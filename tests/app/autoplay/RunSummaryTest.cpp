@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(RunSummaryTest, TheJsonHoldsEveryFigureAndNullForNoFruit) {
-    const RunSummary peeled{1.02f, 7, 1.25f, 3100, "kiwi", true};
-    EXPECT_EQ(ToJson(peeled), nlohmann::json::parse(R"({"progress": 1.02, "stripsThrown": 7, "longestPeel": 1.25,
+    const RunSummary peeled{1.125f, 7, 1.25f, 3100, "kiwi", true};
+    EXPECT_EQ(ToJson(peeled), nlohmann::json::parse(R"({"progress": 1.125, "stripsThrown": 7, "longestPeel": 1.25,
                                                         "frames": 3100, "fruit": "kiwi", "complete": true})"));
     EXPECT_TRUE(ToJson(RunSummary{}).at("fruit").is_null());
 }
