@@ -8,6 +8,7 @@
 #include "kitchen/Coin.h"
 #include "kitchen/InputHandler.h"
 #include "kitchen/LevelManager.h"
+#include "kitchen/ScreenshotMoments.h"
 #include "kitchen/MySDKManager.h"
 #include "kitchen/Spawner.h"
 #include "kitchen/UIManager.h"
@@ -41,6 +42,7 @@ void RegisterKitchenTypes() {
     ActionManager::StaticType();
     Actions::StaticType();
     LevelManager::StaticType();
+    ScreenshotMoments::StaticType();
     UIManager::StaticType();
     Coin::StaticType();
     CamController::StaticType();

@@ -5,6 +5,7 @@
 #include "engine/math/VectorOps.h"
 #include "kitchen/CamController.h"
 #include "kitchen/InputHandler.h"
+#include "kitchen/ScreenshotMoments.h"
 #include "kitchen/Spawner.h"
 
 namespace kitchentest {
@@ -70,6 +71,24 @@ TEST_F(KitchenTest, ACoinGainReachesTheLoadedLevelsCounterThroughTheGameManager)
     EXPECT_TRUE(level.ui->coinAnimating);
     StepSeconds(2.1);
     EXPECT_EQ(level.ui->coin_Text->text, "1300");
+}
+
+} // namespace
+} // namespace kitchentest
+
+namespace kitchentest {
+namespace {
+
+TEST_F(KitchenTest, ScreenshotMomentsNameTheirPicturesByLevel) {
+    struct Case {
+        std::string name, stem;
+    };
+    // Without a game manager the level plays as level 1.
+    for (const Case& c : {Case{"level{level}", "level01"}, Case{"splash", "splash"}, Case{"{level}_x", "01_x"}}) {
+        auto* moments = world.CreateGameObject("moments")->AddComponent<ScreenshotMoments>();
+        moments->name = c.name;
+        EXPECT_EQ(c.stem, moments->FileStem());
+    }
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+// ScreenshotMoments: pictures of a scene's moments for the screenshot folder (--screenshots):
+// a while after the scene starts, when the peel passes halfway, and once the completion panel
+// has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
+// level number in two digits.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+
+class ScreenshotMoments : public engine::Component {
+    PP_COMPONENT(ScreenshotMoments, engine::Component)
+
+    std::string name = "level{level}";
+    float startDelay = 1.0f;                      // seconds after start; below 0: no picture
+    bool midPeel = true;                          // a picture at half the peel
+    engine::Ref<engine::GameObject> completionPanel; // a picture once it has shown a while
+    float completionDelay = 1.0f;                 // seconds the panel shows first
+
+    // `name` with its level placeholder filled ("level{level}" -> "level03").
+    std::string FileStem() const;
+
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(engine::TypeBuilder<ScreenshotMoments>& t);
+
+private:
+    void Take(const char* moment);
+
+    std::string stem_; // taken at start: completing a level advances the level number
+    float startedAt_ = 0.0f;
+    float panelSince_ = -1.0f;
+    bool startTaken_ = false, midTaken_ = false, completionTaken_ = false;
+};
