@@ -3,7 +3,9 @@
 #include "app/Startup.h"
 #include "app/autoplay/PeelBot.h"
 #include "app/autoplay/RunSummary.h"
+#include "app/autoplay/SceneLevel.h"
 #include "knife/PeelSandbox.h"
+#include "shell/GameManager.h"
 
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/Video.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Debug.h"
+#include "engine/services/Outbox.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -112,10 +115,29 @@ bool CheckRequestedFruit(const World& world, const Options& o) {
     return false;
 }
 
-bool WriteSummary(const Options& o, long frames) {
+// Counts the completed levels at the end of every frame and, with --levels, ends the run a
+// moment after the last one wanted.
+void WatchLevels(World& world, autoplay::LevelTally& tally) {
+    world.AddHook(FramePhase::EndOfFrame, [&world, &tally, quitting = false]() mutable {
+        const double now = world.time().realtimeSinceStartup;
+        if (tally.Observe(autoplay::SceneLevel(), now))
+            Log::Info("Level {0} completed ({1} so far)", tally.levels().back().level, tally.levels().size());
+        if (!quitting && tally.Done(now)) {
+            quitting = true;
+            world.RequestQuit(0);
+        }
+    });
+}
+
+// A game run (the boot scene's game manager, or a level scene) tells of its levels; the peel
+// sandbox of its peel.
+bool WriteSummary(const Options& o, const autoplay::LevelTally& tally, long frames) {
     if (o.summary.empty()) return true;
     std::string error;
-    if (!autoplay::WriteSummaryFile(o.summary, autoplay::CollectRunSummary(frames), error)) {
+    const bool game = tally.sawLevel() || GameManager::Instance;
+    const bool written = game ? autoplay::WriteSummaryFile(o.summary, autoplay::CollectGameSummary(tally, frames), error)
+                              : autoplay::WriteSummaryFile(o.summary, autoplay::CollectRunSummary(frames), error);
+    if (!written) {
         Log::Error("Summary not written: {0}", error);
         return false;
     }
@@ -128,6 +150,8 @@ bool WriteSummary(const Options& o, long frames) {
 bool SetUpFolders(const Options& o) {
     Application::SetContentPath(o.contentDir.empty() ? DefaultContentDir() : fs::path(o.contentDir));
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    // Printing the outbox only reads: it leaves a folder that does not exist as it is.
+    if (o.printEvents) return true;
     std::error_code ec;
     fs::create_directories(Application::persistentDataPath(), ec);
     if (ec) {
@@ -145,6 +169,7 @@ int RunGame(const Options& o) {
     const std::unique_ptr<Video> video = OpenVideo(o, failed);
     if (failed || !PrepareScreenshots(o)) return 1;
     if (o.headless) Screen::Set(o.width ? o.width : 1080, o.height ? o.height : 1920);
+    autoplay::LevelTally tally(o.levels);
     World world;
     std::string error;
     if (!BuildSettings::Apply(world, error)) {
@@ -178,17 +203,21 @@ int RunGame(const Options& o) {
     }
     FrameLoop loop(world);
     loop.SetVideo(video.get());
-    if (!StartServices({})) return 1;
+    if (!StartServices(o.appId)) return 1;
+    WatchLevels(world, tally);
     Debug::SetDrawingEnabled(o.debugLines);
     if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
+    // Every load is logged, so that a run's log shows where the level cycle went.
+    world.sceneLoaded.Subscribe([](const Scene& loaded) {
+        Log::Info("Scene '{0}' loaded (build index {1})", loaded.name, loaded.buildIndex);
+    });
     if (!world.LoadSceneNow(scene, error)) {
         Log::Error(error);
         return 1;
     }
-    Log::Info("Scene '{}' loaded", world.activeScene().name);
     if (!CheckRequestedFruit(world, o)) return 1;
     const long frames = o.headless ? loop.RunHeadless(o.frames) : loop.RunWindowed(o.frames);
-    const bool summarised = WriteSummary(o, frames);
+    const bool summarised = WriteSummary(o, tally, frames);
     const bool captured = WriteCapture(world, o) && summarised;
     loop.Quit();
     Input::SetSource(nullptr);
@@ -214,6 +243,21 @@ int PrintPrefsCommand() {
         out.push_back(std::move(entry));
     }
     std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return 0;
+}
+
+int PrintEventsCommand() {
+    const fs::path file = Application::persistentDataPath() / Outbox::FILE_NAME;
+    if (!fs::exists(file)) {
+        std::fprintf(stderr, "peelplate: no outbox yet (%s does not exist)\n", file.c_str());
+        return 0;
+    }
+    std::string error;
+    if (!PrintOutbox(file, std::cout, error)) {
+        std::fprintf(stderr, "peelplate: %s\n", error.c_str());
+        return 1;
+    }
+    std::cout.flush();
     return 0;
 }
 

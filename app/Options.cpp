@@ -54,12 +54,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
                                         "Scripted pointer and key events for headless runs (lines like '0.5 down 540 900')")
                              ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay,
-                 "A bot plays with pointer input only, like a finger: it peels the turning fruit until "
-                 "the peel is complete, then quits about 2 s later")
+                 "A bot plays with pointer input only, like a finger: it peels the turning fruit; in a level "
+                 "it then taps the next-level button on the completion panel and plays on; in the peel "
+                 "sandbox it quits about 2 s after the peel is complete")
         ->excludes(input);
+    cli.add_option("--levels", o.levels, "Stop about 1 s after N levels are completed (or at --frames)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
     cli.add_option("--summary", o.summary,
-                   "At the end of the run write what happened as JSON (progress, stripsThrown, longestPeel, "
-                   "frames, fruit, complete)")
+                   "At the end of the run write what happened as JSON: in the game levels (level, stars, "
+                   "peelSeconds, coins per completed level), storedLevel, coins, frames; in the peel sandbox "
+                   "progress, stripsThrown, longestPeel, frames, fruit, complete")
         ->type_name("FILE");
     cli.add_option("--fruit", o.fruit,
                    "The peel sandbox's fruit (e.g. apple, orange, kiwi); exit 1 if the sandbox has none of "
@@ -68,6 +73,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--check-content", o.checkContent,
                  "Load every scene, template and resource, report each problem, exit non-zero if any");
     cli.add_flag("--prefs", o.printPrefs, "Print the stored settings as JSON (key, kind, value) and exit");
+    cli.add_flag("--events", o.printEvents,
+                 "Print the calls recorded for the outside services (the outbox of the data folder) as JSON "
+                 "lines and exit");
+    cli.add_option("--app-id", o.appId, "Application identifier instead of the one of content/config/app.json")
+        ->type_name("ID");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

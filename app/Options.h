@@ -16,6 +16,7 @@ struct Options {
     long frames = -1;        // -1: until the game quits
     std::string inputScript; // scripted pointer and key events for headless runs
     bool autoplay = false;   // a bot plays with pointer events, like a finger
+    int levels = 0;          // stop a moment after this many completed levels; 0: no limit
     std::string summary;     // JSON file written at the end of the run
     std::string fruit;       // the peel sandbox's fruit; empty: its first
     std::string capture;     // PNG of the last frame
@@ -25,6 +26,8 @@ struct Options {
     bool debugLines = false;
     bool checkContent = false;
     bool printPrefs = false;
+    bool printEvents = false; // print the service outbox as JSON lines and exit
+    std::string appId;        // overrides the configured application identifier
 };
 
 // Headless runs draw (offscreen) only when asked for pictures.

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     app::RegisterGameTypes();
     if (options.checkContent) return app::CheckContentCommand();
     if (options.printPrefs) return app::PrintPrefsCommand();
+    if (options.printEvents) return app::PrintEventsCommand();
     return app::RunGame(options);
 }

@@ -55,8 +55,9 @@ PeelBot::PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, 
     : PeelBot(world, seed, std::move(locate), std::move(progress), Settings{}) {}
 
 PeelBot::PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, ProgressReader progress,
-                 Settings settings)
-    : world_(world), locate_(std::move(locate)), progress_(std::move(progress)), settings_(settings), lifts_(seed) {}
+                 Settings settings, LevelReader level)
+    : world_(world), locate_(std::move(locate)), progress_(std::move(progress)), level_(std::move(level)),
+      settings_(settings), lifts_(seed) {}
 
 PeelBot::~PeelBot() {
     if (installed_ && engine::Input::source() == &input_) engine::Input::SetSource(nullptr);
@@ -73,7 +74,11 @@ void PeelBot::Tick() {
     if (installed_ && engine::Input::source() != &input_) engine::Input::SetSource(&input_);
     const double now = world_.time().realtimeSinceStartup;
     blade_.reset();
-    if (complete_) return Finish(now);
+    if (world_.activeScene().handle != scene_) ForgetScene();
+    const std::optional<LevelView> level = level_ ? level_() : std::nullopt;
+    if (level && level->ended) return PressNext(*level, now);
+    // In a level the level driver takes over from a complete peel; the sandbox ends the run.
+    if (complete_) return level ? Release(now) : Finish(now);
     const std::optional<FruitView> fruit = locate_ ? locate_() : std::nullopt;
     const engine::Camera* camera = engine::Camera::main();
     if (!fruit || !fruit->skin || !fruit->mesh || !camera) {
@@ -89,6 +94,36 @@ void PeelBot::Tick() {
     if (!readySince_) readySince_ = now;
     if (now - *readySince_ < settings_.settleSeconds) return;
     Play(*fruit, *camera, now, world_.time().deltaTime);
+}
+
+void PeelBot::ForgetScene() {
+    scene_ = world_.activeScene().handle;
+    complete_ = false;
+    readySince_.reset();
+    shape_ = {};
+    planner_.reset();
+    skinStage_ = 0;
+    lastHeading_.reset();
+    onTarget_ = false;
+    panelSince_.reset();
+    tapAt_.reset();
+}
+
+void PeelBot::PressNext(const LevelView& level, double now) {
+    if (!level.nextButton) {
+        panelSince_.reset();
+        return Release(now);
+    }
+    if (!panelSince_) panelSince_ = now;
+    if (now - *panelSince_ < settings_.panelSettleSeconds) return Release(now);
+    if (!tapAt_ || (!stroke_.touching() && now - *tapAt_ >= settings_.retapSeconds)) {
+        tapAt_ = now;
+        ++nextLevelTaps_;
+        engine::Log::Info("Autoplay: tapping the next-level button at ({0:.0f}, {1:.0f})", level.nextButton->x,
+                          level.nextButton->y);
+        return Send(stroke_.Step(now, true, *level.nextButton));
+    }
+    if (now - *tapAt_ >= settings_.tapHoldSeconds) Release(now);
 }
 
 void PeelBot::Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds) {

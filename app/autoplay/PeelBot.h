@@ -9,13 +9,19 @@
 // it faces the camera, and moves the finger so that the cutting edge lands there. The fruit
 // turns under the blade, so holding still on a ring peels it all round. Now and then, and
 // whenever it jumps to a far ring, the finger lifts. When the peel is complete it lifts the
-// finger, lets the strips fall for a moment and asks the world to quit.
+// finger. In a level it then waits for the completion panel and taps the next-level button
+// at the middle of its rect on screen (down, a tenth of a second, up), again if the panel is
+// still up a while later; every scene load starts it afresh (fruit, measures, taps). Without
+// a level driver (the peel sandbox) it lets the strips fall for a moment and asks the world
+// to quit. While there is neither a fruit nor an ended level (the splash, a level's opening)
+// it keeps its finger up and does nothing.
 //
 // Deterministic: it reads the fixed-step world and draws from its own seeded generator.
 #pragma once
 
 #include "app/autoplay/FingerStroke.h"
 #include "app/autoplay/LiftSchedule.h"
+#include "app/autoplay/SceneLevel.h"
 #include "app/autoplay/SweepPlanner.h"
 
 #include "engine/core/World.h"
@@ -46,6 +52,8 @@ struct FruitView {
 using FruitLocator = std::function<std::optional<FruitView>()>;
 // The share of the peel done (1: complete).
 using ProgressReader = std::function<float()>;
+// The level of the running scene, none without a level driver.
+using LevelReader = std::function<std::optional<LevelView>()>;
 
 // The scene's peelable fruit once its peeler is set up (PeelableController, MeshPeeler).
 std::optional<FruitView> LocateSceneFruit();
@@ -56,13 +64,16 @@ class PeelBot {
 public:
     struct Settings {
         double settleSeconds = 0.5; // after the fruit appears, before the first touch
-        double lingerSeconds = 2.0; // after the peel is complete, before quitting
+        double lingerSeconds = 2.0; // after the peel is complete, before quitting (no level driver)
+        double panelSettleSeconds = 0.5; // the completion panel up, before the tap
+        double tapHoldSeconds = 0.1;     // finger down to up
+        double retapSeconds = 1.5;       // the panel still up this long after a tap: tap again
     };
 
     PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate = LocateSceneFruit,
             ProgressReader progress = ScenePeelProgress);
     PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, ProgressReader progress,
-            Settings settings);
+            Settings settings, LevelReader level = SceneLevel);
     // Gives the input source back (none) if the bot's is still installed.
     ~PeelBot();
     PeelBot(const PeelBot&) = delete;
@@ -75,7 +86,10 @@ public:
     // One frame's decision; events added now reach the game at the next frame's input poll.
     void Tick();
 
+    // The peel of the current scene is complete.
     bool complete() const { return complete_; }
+    // Taps on the next-level button so far.
+    int nextLevelTaps() const { return nextLevelTaps_; }
     const engine::ScriptedInput& input() const { return input_; }
 
 private:
@@ -86,6 +100,10 @@ private:
         float radius = 0.0f;          // world units, the largest half-extent
     };
 
+    // A new scene: nothing seen of it yet.
+    void ForgetScene();
+    // The level has ended: waits for the next-level button and taps it.
+    void PressNext(const LevelView& level, double now);
     void Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds);
     // Counts the skin per ring and lets the planner choose where the blade goes.
     SweepPlanner::Aim ChooseRing(const FruitView& fruit, const engine::Camera& camera, float seconds);
@@ -102,6 +120,7 @@ private:
     engine::World& world_;
     FruitLocator locate_;
     ProgressReader progress_;
+    LevelReader level_;
     Settings settings_;
     engine::ScriptedInput input_;
     FingerStroke stroke_;
@@ -115,6 +134,10 @@ private:
     std::optional<engine::Vector2> blade_; // screen point the blade is aimed at this frame
     bool onTarget_ = false; // the knife's ray met the fruit where the bot aimed, last frame
     bool complete_ = false;
+    int scene_ = 0;                      // the handle of the scene last played
+    std::optional<double> panelSince_;   // time the next-level button was first seen
+    std::optional<double> tapAt_;        // time of the last tap's press
+    int nextLevelTaps_ = 0;
     double quitAt_ = 0.0;
     bool quitRequested_ = false;
     bool installed_ = false;

@@ -1,15 +1,18 @@
-// The end-of-run summary of the peel.
+// The end-of-run summaries of the peel sandbox and of the game.
 #include "app/autoplay/RunSummary.h"
 
 #include "knife/PeelSandbox.h"
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
 #include "peeling/TrashManager.h"
+#include "shell/GameManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/prefs/Prefs.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -22,6 +25,16 @@ std::string SceneFruitName() {
         return sandbox->activeFruit;
     const PeelableController* peelable = PeelableController::instance.get();
     return peelable ? peelable->gameObject()->name : std::string();
+}
+
+template <class T>
+nlohmann::json OrNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json();
+}
+
+nlohmann::json PeelSecondsJson(float seconds) {
+    if (seconds < 0.0f) return nullptr;
+    return std::round(static_cast<double>(seconds) * 100.0) / 100.0;
 }
 
 } // namespace
@@ -37,6 +50,19 @@ RunSummary CollectRunSummary(long frames) {
     return summary;
 }
 
+GameSummary CollectGameSummary(const LevelTally& tally, long frames) {
+    GameSummary summary;
+    summary.levels = tally.levels();
+    summary.frames = frames;
+    // The game manager knows the key its level is stored under; a level scene run on its own
+    // has none and stores nothing.
+    const GameManager* game = GameManager::Instance.get();
+    if (!game) return summary;
+    if (engine::Prefs::HasKey(game->LEVEL)) summary.storedLevel = engine::Prefs::GetInt(game->LEVEL);
+    summary.coins = game->coinAmount;
+    return summary;
+}
+
 nlohmann::json ToJson(const RunSummary& summary) {
     return {{"progress", summary.progress},
             {"stripsThrown", summary.stripsThrown},
@@ -46,12 +72,25 @@ nlohmann::json ToJson(const RunSummary& summary) {
             {"complete", summary.complete}};
 }
 
-bool WriteSummaryFile(const std::filesystem::path& file, const RunSummary& summary, std::string& error) {
+nlohmann::json ToJson(const GameSummary& summary) {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelResult& level : summary.levels)
+        levels.push_back({{"level", level.level},
+                          {"stars", level.stars},
+                          {"peelSeconds", PeelSecondsJson(level.peelSeconds)},
+                          {"coins", level.coins}});
+    return {{"levels", std::move(levels)},
+            {"storedLevel", OrNull(summary.storedLevel)},
+            {"coins", OrNull(summary.coins)},
+            {"frames", summary.frames}};
+}
+
+bool WriteJsonFile(const std::filesystem::path& file, const nlohmann::json& json, std::string& error) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ToJson(summary).dump(2) << '\n';
+        out << json.dump(2) << '\n';
         out.flush();
         if (!out) {
             error = fmt::format("cannot write {0}", temporary.string());

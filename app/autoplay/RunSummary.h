@@ -1,11 +1,16 @@
-// RunSummary: what a run of the peel did, written as JSON at its end (--summary) so that
-// scripts can check a headless run without reading its log.
+// RunSummary: what a run did, written as JSON at its end (--summary) so that scripts can
+// check a headless run without reading its log. A run of the peel sandbox tells of its one
+// peel (RunSummary); a run of the game tells of the levels it completed (GameSummary).
 #pragma once
+
+#include "app/autoplay/LevelTally.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace app::autoplay {
 
@@ -18,14 +23,32 @@ struct RunSummary {
     bool complete = false;    // progress reached 1
 };
 
+struct GameSummary {
+    std::vector<LevelResult> levels;  // the completed levels, in the order played
+    std::optional<int> storedLevel;   // the stored level number after the run; none if not stored
+    std::optional<int> coins;         // the coin balance; none without a game manager
+    long frames = 0;
+};
+
 // The summary of the running scene after `frames` frames (zeros for what the scene lacks).
 RunSummary CollectRunSummary(long frames);
+// The levels of `tally`, the stored level number and the balance (none without a game manager).
+GameSummary CollectGameSummary(const LevelTally& tally, long frames);
 
 // {"progress", "stripsThrown", "longestPeel", "frames", "fruit" (null when none), "complete"}.
 nlohmann::json ToJson(const RunSummary& summary);
+// {"levels": [{"level", "stars", "peelSeconds" (to the hundredth; null when none), "coins"}],
+//  "storedLevel", "coins", "frames"}; what is none is null.
+nlohmann::json ToJson(const GameSummary& summary);
 
-// Writes the summary to `file` at once or not at all: to a temporary file beside it, then
-// renamed over it. False with `error` set when the file cannot be written.
-bool WriteSummaryFile(const std::filesystem::path& file, const RunSummary& summary, std::string& error);
+// Writes `json` to `file` at once or not at all: to a temporary file beside it, then renamed
+// over it. False with `error` set when the file cannot be written.
+bool WriteJsonFile(const std::filesystem::path& file, const nlohmann::json& json, std::string& error);
+inline bool WriteSummaryFile(const std::filesystem::path& file, const RunSummary& summary, std::string& error) {
+    return WriteJsonFile(file, ToJson(summary), error);
+}
+inline bool WriteSummaryFile(const std::filesystem::path& file, const GameSummary& summary, std::string& error) {
+    return WriteJsonFile(file, ToJson(summary), error);
+}
 
 } // namespace app::autoplay

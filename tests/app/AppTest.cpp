@@ -1,7 +1,9 @@
 // The executable end to end: the headless boot, the content check on the repository's content
-// and on a broken copy of it, the stored-settings printout, and in the peel sandbox the fruit
-// choice, the run summary and the autoplay bot's first seconds.
+// and on a broken copy of it, the stored-settings and outbox printouts, the identifier
+// override reaching the services, and in the peel sandbox the fruit choice, the run summary
+// and the autoplay bot's first seconds. The full five-level run is scripts/check-autoplay's.
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Outbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,10 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -26,8 +31,9 @@ struct Outcome {
     std::string output; // stdout and stderr together
 };
 
-Outcome Peelplate(const std::string& arguments) {
-    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
+// `errors`: where stderr goes ("2>&1" to read it with stdout).
+Outcome Peelplate(const std::string& arguments, const std::string& errors = "2>&1") {
+    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " " + errors;
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -63,7 +69,7 @@ TEST_F(AppTest, HelpDescribesEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--capture", "--screenshots", "--size", "--debug-lines", "--data",
                                "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs",
-                               "--autoplay", "--summary", "--fruit"})
+                               "--autoplay", "--summary", "--fruit", "--levels", "--events", "--app-id"})
         EXPECT_THAT(run.output, HasSubstr(option));
 }
 
@@ -141,9 +147,58 @@ TEST_F(AppTest, EveryRunCanWriteASummary) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadJson(summary), nlohmann::json::parse(R"({"progress": 0.0, "stripsThrown": 0, "longestPeel": 0.0,
                                                           "frames": 3, "fruit": "kiwi", "complete": false})"));
-    // A scene without a fruit has none to name.
+    // The game (the boot scene's game manager) tells of its levels instead: none yet.
     ASSERT_EQ(Peelplate("--headless --frames 2 --summary " + summary.string() + " " + Data()).exitCode, 0);
-    EXPECT_TRUE(ReadJson(summary).at("fruit").is_null());
+    EXPECT_EQ(ReadJson(summary),
+              nlohmann::json::parse(R"({"levels": [], "storedLevel": null, "coins": 0, "frames": 2})"));
+}
+
+TEST_F(AppTest, PrintsNothingWithoutAnOutboxAndLeavesTheFolderAlone) {
+    const fs::path none = scratch / "none";
+    const Outcome run = Peelplate("--events --data " + none.string(), "2>" + (scratch / "err.txt").string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    std::ifstream err(scratch / "err.txt");
+    const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(said, HasSubstr("no outbox yet"));
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(AppTest, PrintsTheOutboxAsJsonLinesAndFailsOnAFileThatIsNone) {
+    {
+        engine::Outbox outbox(scratch / "data" / engine::Outbox::FILE_NAME);
+        ASSERT_TRUE(outbox.Record("publisherAnalytics", "LevelStarted", {{"level", 1}}));
+        ASSERT_TRUE(outbox.Record("publisherAnalytics", "LevelCompleted", {{"level", 1}}));
+    }
+    const Outcome run = Peelplate("--events " + Data(), "2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0);
+    std::istringstream lines(run.output);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u) << run.output;
+    EXPECT_EQ(events[0].at("call"), "LevelStarted");
+    EXPECT_EQ(events[1].at("call"), "LevelCompleted");
+    EXPECT_EQ(events[1].at("args").at("level"), 1);
+
+    const fs::path bad = scratch / "bad";
+    fs::create_directories(bad);
+    std::ofstream(bad / engine::Outbox::FILE_NAME) << "not a database, not at all";
+    const Outcome broken = Peelplate("--events --data " + bad.string());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_THAT(broken.output, HasSubstr((bad / engine::Outbox::FILE_NAME).string()));
+    EXPECT_TRUE(fs::exists(bad / engine::Outbox::FILE_NAME)); // left as it was
+}
+
+TEST_F(AppTest, TheIdentifierOverrideReachesTheServices) {
+    // The attribution test mode keys on this identifier: the test token and its start event.
+    ASSERT_EQ(Peelplate("--headless --frames 5 --app-id com.vornhale.zestrel " + Data()).exitCode, 0);
+    const Outcome test = Peelplate("--events " + Data(), "2>/dev/null");
+    EXPECT_THAT(test.output, HasSubstr(R"("call":"TrackEvent")"));
+    fs::remove_all(scratch / "data");
+    ASSERT_EQ(Peelplate("--headless --frames 5 " + Data()).exitCode, 0);
+    const Outcome normal = Peelplate("--events " + Data(), "2>/dev/null");
+    EXPECT_THAT(normal.output, HasSubstr(R"("call":"Start")"));
+    EXPECT_THAT(normal.output, Not(HasSubstr(R"("call":"TrackEvent")")));
 }
 
 TEST_F(AppTest, TheBotStartsPeelingTheSandboxFruitWithinSeconds) {

@@ -3,8 +3,9 @@
 // the screen above the finger) onto the fruit, starting at the top. With stand-ins for the
 // game's knife (the skin under the blade comes off) and camera rig (the camera rises to show
 // the top and sinks to show the bottom) it must peel the whole apple, then let go and ask to
-// quit; and the same seed must give the same strokes. The long runs peel the apple's light
-// collider mesh instead of its 21,000-vertex skin, to keep them quick.
+// quit (in a level it leaves the run to the level instead); and the same seed must give the
+// same strokes. The long runs peel the apple's light collider mesh instead of its
+// 21,000-vertex skin, to keep them quick.
 #include "app/autoplay/PeelBot.h"
 
 #include "engine/content/Assets.h"
@@ -208,6 +209,15 @@ TEST_F(PeelBotTest, PeelsTheWholeFruitThenLetsGoAndQuitsTwoSecondsLater) {
     int downs = 0;
     for (const Touch& touch : touches) downs += touch.down ? 1 : 0;
     EXPECT_GT(downs, 1);
+}
+
+TEST_F(PeelBotTest, InALevelACompletePeelLeavesTheRunToTheLevelDriver) {
+    AppleScene scene(AppleScene::LIGHT_SKIN);
+    const auto running = [] { return std::optional<LevelView>(LevelView{}); };
+    PeelBot bot(scene.world, 5, scene.Locator(), [] { return 1.0f; }, PeelBot::Settings{}, running);
+    for (const Touch& touch : scene.Play(bot, 600, false)) EXPECT_FALSE(touch.held);
+    EXPECT_TRUE(bot.complete());
+    EXPECT_FALSE(scene.world.quitRequested()); // ten seconds on, the level still decides
 }
 
 // Strokes of a fresh scene over 25 seconds (the first lifts come after 10 to 18).

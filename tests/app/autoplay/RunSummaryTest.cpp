@@ -1,8 +1,11 @@
-// The end-of-run summary: its JSON, what a scene without a peel reports, and the file written
-// whole or not at all.
+// The end-of-run summaries: their JSON, what a scene without a peel reports, what a game run
+// reads of the game manager and the stored settings, and the file written whole or not at all.
 #include "app/autoplay/RunSummary.h"
 
+#include "shell/GameManager.h"
+
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,6 +55,43 @@ TEST_F(RunSummaryTest, ASceneWithoutAPeelReportsNothingDone) {
     EXPECT_FALSE(summary.complete);
 }
 
+TEST_F(RunSummaryTest, TheGameJsonListsTheLevelsWithThePeelTimeToTheHundredth) {
+    const GameSummary game{{{1, 3, 9.2049f, 0}, {2, 1, 46.075f, 20}, {3, 2, -1.0f, 20}}, 4, 20, 9000};
+    EXPECT_EQ(ToJson(game), nlohmann::json::parse(R"({"levels": [
+        {"level": 1, "stars": 3, "peelSeconds": 9.2, "coins": 0},
+        {"level": 2, "stars": 1, "peelSeconds": 46.08, "coins": 20},
+        {"level": 3, "stars": 2, "peelSeconds": null, "coins": 20}],
+        "storedLevel": 4, "coins": 20, "frames": 9000})"));
+    EXPECT_EQ(ToJson(GameSummary{}), nlohmann::json::parse(
+                                         R"({"levels": [], "storedLevel": null, "coins": null, "frames": 0})"));
+}
+
+TEST_F(RunSummaryTest, AGameRunReadsTheStoredLevelAndTheBalanceOfTheGameManager) {
+    engine::Prefs::Reset();
+    LevelTally tally;
+    tally.Observe(LevelView{2, 2, true, 3, 10.0f, 5, std::nullopt}, 1.0);
+    {
+        engine::World world;
+        const GameSummary none = CollectGameSummary(tally, 10);
+        EXPECT_EQ(none.levels, tally.levels());
+        EXPECT_FALSE(none.storedLevel); // a level scene on its own stores nothing
+        EXPECT_FALSE(none.coins);
+
+        engine::Prefs::SetInt("lvl", 6);
+        GameManager* game = world.CreateGameObject("game")->AddComponent<GameManager>();
+        game->LEVEL = "lvl";
+        game->coinAmount = 35;
+        const GameSummary summary = CollectGameSummary(tally, 10);
+        EXPECT_EQ(summary.storedLevel, 6);
+        EXPECT_EQ(summary.coins, 35);
+        EXPECT_EQ(summary.frames, 10);
+        engine::Prefs::DeleteKey("lvl");
+        EXPECT_FALSE(CollectGameSummary(tally, 10).storedLevel);
+    }
+    GameManager::ResetForTests();
+    engine::Prefs::Reset();
+}
+
 TEST_F(RunSummaryTest, WritesTheFileWholeAndReplacesAnOldOne) {
     const fs::path file = folder / "S.json";
     std::ofstream(file) << "old";
@@ -65,7 +105,7 @@ TEST_F(RunSummaryTest, WritesTheFileWholeAndReplacesAnOldOne) {
 TEST_F(RunSummaryTest, AnUnwritablePlaceIsAnErrorNamingItAndLeavesNoFile) {
     const fs::path file = folder / "missing" / "S.json";
     std::string error;
-    EXPECT_FALSE(WriteSummaryFile(file, {}, error));
+    EXPECT_FALSE(WriteSummaryFile(file, RunSummary{}, error));
     EXPECT_NE(error.find((folder / "missing").string()), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
