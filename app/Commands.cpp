@@ -148,6 +148,8 @@ bool WriteSummary(const Options& o, const autoplay::LevelTally& tally, long fram
 } // namespace
 
 bool SetUpFolders(const Options& o) {
+    // The default data folder is named after the identifier: --app-id must be in force first.
+    if (!o.appId.empty()) Application::SetIdentifier(o.appId);
     Application::SetContentPath(o.contentDir.empty() ? DefaultContentDir() : fs::path(o.contentDir));
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
     // Printing the outbox only reads: it leaves a folder that does not exist as it is.
