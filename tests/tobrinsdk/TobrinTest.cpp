@@ -5,6 +5,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "shell/GameManager.h"
 #include "tobrinsdk/StringDebug.h"
 
 #include <filesystem>
@@ -395,6 +396,32 @@ TEST(StringDebugTest, WrapsTheTextInTheColourTagAtInformationLevel) {
     EXPECT_EQ(log.lines()[0].text, "<color=#00ffff>Tobrin Is Ready</color>");
     EXPECT_EQ(log.lines()[1].type, engine::LogType::Info);
     EXPECT_EQ(log.lines()[1].text, "plain {0}");
+}
+
+// The game's start waits on the bootstrap itself: a module that reports late holds the first
+// level back for as long as it takes.
+TEST_F(TobrinTest, NoLevelSceneLoadsBeforeALateModuleHasReported) {
+    GameManager::ResetForTests(); // no readiness hook: the bootstrap decides
+    AddChild({Behaviour::ReadyInside, Behaviour::ReadyLater});
+    MakeSplash(0.0f);
+    ASSERT_TRUE(Tobrin::InitialLoad(*root));
+    engine::GameObject* go = engine::GameObject::Create("Game Manager");
+    go->SetActive(false);
+    auto* game = go->AddComponent<GameManager>();
+    game->numberOfLevel = 1;
+    game->nonLevelScenes = 1;
+    go->SetActive(true);
+
+    Advance(30.0f);
+    EXPECT_FALSE(log.Contains(engine::LogType::Info, "Game Started"));
+    EXPECT_EQ(world.activeScene().buildIndex, 0);
+
+    ReportLateOnes();
+    Advance(1.5f);
+    EXPECT_TRUE(Tobrin::IsReady());
+    EXPECT_TRUE(log.Contains(engine::LogType::Info, "Game Started"));
+    EXPECT_EQ(world.activeScene().buildIndex, 1);
+    GameManager::ResetForTests();
 }
 
 } // namespace
