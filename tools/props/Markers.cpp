@@ -62,16 +62,21 @@ float GlyphDistance(const Vector2& p) {
     return std::min(d, BoxDistance(p, {0.68f, 0.27f}, {0.12f, 0.035f}));
 }
 
-engine::Color PaintPlusOne(const Vector2& uv) {
-    const float d = GlyphDistance(uv);
+// A white shape over a translucent dark outline, from its distance field `d` (negative
+// inside): the outline's strength, and the distances outside the edge where it is gone and
+// where it is full. Colour stays white where the outline fades so that filtering at the
+// shape's edge does not darken it twice.
+engine::Color OutlinedWhite(float d, float strength, float outerEdge, float innerEdge) {
     const float texel = 1.0f / float(GLYPH_TEXELS);
     const float fill = SmoothStep(texel, -texel, d);
-    const float outline = 0.5f * SmoothStep(0.05f, 0.02f, d);
-    // White over a translucent dark outline; colour stays white where the outline fades so
-    // that filtering at the glyph's edge does not darken it twice.
+    const float outline = strength * SmoothStep(outerEdge, innerEdge, d);
     const float alpha = fill + outline * (1.0f - fill);
     const float white = alpha > 0.0f ? fill / alpha : 1.0f;
     return {white, white, white, alpha};
+}
+
+engine::Color PaintPlusOne(const Vector2& uv) {
+    return OutlinedWhite(GlyphDistance(uv), 0.5f, 0.05f, 0.02f);
 }
 
 // Distance to a five-pointed star centred in the texture (negative inside), texture units.
@@ -94,13 +99,7 @@ float StarDistance(Vector2 p) {
 
 // The interface's star icon: white (tinted by the image colour), a soft dark rim.
 engine::Color PaintStarIcon(const Vector2& uv) {
-    const float d = StarDistance(uv);
-    const float texel = 1.0f / float(GLYPH_TEXELS);
-    const float fill = SmoothStep(texel, -texel, d);
-    const float outline = 0.45f * SmoothStep(0.045f, 0.015f, d);
-    const float alpha = fill + outline * (1.0f - fill);
-    const float white = alpha > 0.0f ? fill / alpha : 1.0f;
-    return {white, white, white, alpha};
+    return OutlinedWhite(StarDistance(uv), 0.45f, 0.045f, 0.015f);
 }
 
 // The coin counter's icon: a gold disc (#F5C542) with a raised rim, a darker inner ring and
