@@ -4,6 +4,8 @@
 // author it (game manager, level driver, action list, interface with its elements).
 #pragma once
 
+#include "tests/support/Authored.h"
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,16 +27,7 @@
 
 namespace kitchentest {
 
-// Adds a component whose authored fields `author` sets before its Awake runs, as a scene load
-// does: the object is inactive while the component is added and authored.
-template <class T, class F> T* AddAuthored(engine::GameObject* object, F author) {
-    const bool wasActive = object->activeSelf();
-    object->SetActive(false);
-    T* component = object->AddComponent<T>();
-    author(*component);
-    object->SetActive(wasActive);
-    return component;
-}
+using testsupport::AddAuthored;
 
 // Every call to the publisher's analytics, as "GameStarted" or "LevelStarted 3 0 -" (level,
 // attempt, score or "-").

@@ -3,6 +3,8 @@
 // every frame, and components authored before their Awake as a scene load does.
 #pragma once
 
+#include "tests/support/Authored.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,17 +22,7 @@ inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", "
 
 namespace knifetest {
 
-// Adds a component whose authored fields `author` sets before its Awake runs: the object is
-// inactive while the component is added and authored.
-template <class T, class F>
-T* AddAuthored(engine::GameObject* object, F author) {
-    const bool wasActive = object->activeSelf();
-    object->SetActive(false);
-    T* component = object->AddComponent<T>();
-    author(*component);
-    object->SetActive(wasActive);
-    return component;
-}
+using testsupport::AddAuthored;
 
 inline void ExpectNear(const engine::Vector3& expected, const engine::Vector3& actual, float tolerance) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);

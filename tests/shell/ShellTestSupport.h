@@ -3,6 +3,8 @@
 // and scene loads that replace the active scene.
 #pragma once
 
+#include "tests/support/Authored.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,17 +15,7 @@
 
 namespace shelltest {
 
-// Adds a component whose authored fields `author` sets before its Awake runs, as a scene
-// load does: the object is inactive while the component is added and authored.
-template <class T, class F>
-T* AddAuthored(engine::GameObject* object, F author) {
-    const bool wasActive = object->activeSelf();
-    object->SetActive(false);
-    T* component = object->AddComponent<T>();
-    author(*component);
-    object->SetActive(wasActive);
-    return component;
-}
+using testsupport::AddAuthored;
 
 class ShellTest : public ::testing::Test {
 protected:
