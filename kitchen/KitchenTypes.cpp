@@ -9,9 +9,13 @@
 #include "kitchen/InputHandler.h"
 #include "kitchen/LevelManager.h"
 #include "kitchen/ScreenshotMoments.h"
+#include "kitchen/Sliceable.h"
+#include "kitchen/SliceableGroup.h"
+#include "kitchen/Slicer.h"
 #include "kitchen/MySDKManager.h"
 #include "kitchen/Spawner.h"
 #include "kitchen/UIManager.h"
+#include "knife/CameraAndToolController.h"
 #include "shell/GameManager.h"
 
 namespace {
@@ -29,6 +33,10 @@ void RegisterActionMethods() {
                                           [](InputHandler&) { InputHandler::ActivateInput(); });
     ActionMethods::Register<InputHandler>("DeactivateInput",
                                           [](InputHandler&) { InputHandler::DeactivateInput(); });
+    // The knife rig's staging calls, for scenes that aim the rig from their action list.
+    ActionMethods::Register<CameraAndToolController>("InitialInputCamSetup",
+                                                     &CameraAndToolController::InitialInputCamSetup);
+    ActionMethods::Register<CameraAndToolController>("SetFailRot", &CameraAndToolController::SetFailRot);
 }
 
 void ShowCoinAdditionOnTheLevel(int current, int addition) {
@@ -48,6 +56,9 @@ void RegisterKitchenTypes() {
     CamController::StaticType();
     InputHandler::StaticType();
     Spawner::StaticType();
+    Sliceable::StaticType();
+    SliceableGroup::StaticType();
+    Slicer::StaticType();
     RegisterActionMethods();
     GameManager::reportGameStart = &MySDKManager::InitializeOnStart;
     GameManager::showCoinAddition = &ShowCoinAdditionOnTheLevel;

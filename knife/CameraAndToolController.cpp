@@ -1,6 +1,7 @@
 // The knife on the fruit and the camera rig.
 #include "knife/CameraAndToolController.h"
 
+#include "knife/PeelGameManager.h"
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
 #include "shell/MainGameManager.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
+#include "engine/tween/Tween.h"
 
 PP_DEFINE_TYPE(CameraAndToolController)
 
@@ -81,9 +83,22 @@ void CameraAndToolController::CreateToolObject() {
 }
 
 void CameraAndToolController::LateUpdate() {
+    if (PeelGameManager::StageComplete()) {
+        if (!stoodDown_) StandDown();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
     SmoothVisual(dt);
     SmoothRig(dt);
+}
+
+void CameraAndToolController::StandDown() {
+    stoodDown_ = true;
+    if (!visualTrans) return;
+    const engine::Vector3 right = cam ? cam->transform()->right() : engine::vec3::right;
+    engine::Tween::Move(visualTrans.get(), visualTrans->position() + right * STAND_DOWN_DISTANCE,
+                        STAND_DOWN_DURATION)
+        .SetEase(engine::Ease::InBack);
 }
 
 void CameraAndToolController::SmoothVisual(float dt) {

@@ -59,6 +59,8 @@ class CameraAndToolController : public engine::Component {
     static constexpr float FLOAT_DISTANCE = 2.75f; // in front of the camera, off the fruit
     static constexpr float INITIAL_RATE_MULTIPLIER = 10000.0f;
     static constexpr float DEBUG_RAY_SECONDS = 1.0f;
+    static constexpr float STAND_DOWN_DISTANCE = 3.0f; // the knife's exit to the right, world units
+    static constexpr float STAND_DOWN_DURATION = 0.6f;
 
     // Set when the class is first used; nothing reads it.
     static inline bool firstLoad = true;
@@ -105,6 +107,11 @@ private:
     void FloatInFrontOfCamera(engine::Vector2 screenPoint);
     void SmoothVisual(float dt);
     void SmoothRig(float dt);
+    // The peel is over: the rig is left where it is for the level's camera moves and the knife
+    // slides off to the right.
+    void StandDown();
+
+    bool stoodDown_ = false;
 
     static inline std::optional<DRAV::HardData<bool>> vibrationStatus_;
 };

@@ -3,6 +3,7 @@
 
 #include "knife/CameraAndToolController.h"
 #include "knife/LevelDriverLink.h"
+#include "knife/PeelGameManager.h"
 #include "shell/TriggerAreaDetector.h"
 
 #include "engine/core/FieldCodec.h"
@@ -37,6 +38,12 @@ void LaggingEdgePointerController::Start() {
 }
 
 void LaggingEdgePointerController::Update() {
+    // Once the fruit is peeled the kitchen steps own the screen: the knife neither peels on
+    // nor asks for its prompt, which would stand in for theirs.
+    if (PeelGameManager::StageComplete()) {
+        if (knifeEdgeTrans) knifeEdgeTrans->gameObject()->SetActive(false);
+        return;
+    }
     // (The development editor pauses on the P key; the game has no editor to pause.)
     if (engine::Input::GetPointerDown() && TriggerAreaDetector::pressedOn) {
         UpdateKnifePosTarget();

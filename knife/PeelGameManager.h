@@ -58,6 +58,8 @@ class PeelGameManager : public engine::Component {
     static constexpr float BREAK_TIME = 2.5f;       // seconds to stop or restore the turn
 
     static inline engine::Ref<PeelGameManager> instance;
+    // The scene's peel stage is over: the fruit is peeled (false without a stage).
+    static bool StageComplete() { return instance && instance->progressComplete; }
     // Raised once when the fruit becomes fully peeled.
     static inline engine::Event<> OnPeelCompleted;
     static bool GameInProgress() { return gameInProgress_; }

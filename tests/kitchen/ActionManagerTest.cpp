@@ -7,6 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "kitchen/ActionMethods.h"
 #include "kitchen/Actions.h"
+#include "knife/CameraAndToolController.h"
 #include "knife/LevelDriverLink.h"
 
 #include <nlohmann/json.hpp>
@@ -150,6 +151,13 @@ TEST_F(ActionListTest, ACallWhoseTargetIsGoneIsSkippedWithAWarning) {
     engine::DestroyImmediate(doomed->gameObject());
     entry.Invoke();
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "the target of \"Tally\" is gone"));
+}
+
+
+TEST_F(ActionListTest, TheKnifeRigOffersItsStagingCallsToTheList) {
+    // An action list entry names these on the rig; a load fails on a method nobody offers.
+    for (const char* name : {"InitialInputCamSetup", "SetFailRot"})
+        EXPECT_NE(ActionMethods::Find(CameraAndToolController::StaticType(), name), nullptr) << name;
 }
 
 } // namespace

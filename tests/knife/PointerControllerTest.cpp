@@ -7,6 +7,7 @@
 #include "knife/CameraAndToolController.h"
 #include "knife/LaggingEdgePointerController.h"
 #include "knife/LevelDriverLink.h"
+#include "knife/PeelGameManager.h"
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
 #include "peeling/TrashManager.h"
@@ -293,6 +294,23 @@ TEST_F(StrokeTest, LeavingTheFruitWithTheFingerDownLetsGoToo) {
     EXPECT_FALSE(peeler->IsGeneratingPeelNow());
     EXPECT_EQ(log.Count(LogType::Info, "Ejected: Ray cast missed"), 1);
     EXPECT_TRUE(knife->lastUpdateWasAMiss);
+}
+
+
+TEST_F(StrokeTest, OnceThePeelIsCompleteTheKnifeNeitherPeelsNorAsksForItsPrompt) {
+    auto* stage = world.CreateGameObject("Stage")->AddComponent<PeelGameManager>();
+    Step(1, DT);
+    stage->progressComplete = true;
+    const int shows = driver->shows;
+    Step(3, DT);
+    EXPECT_EQ(driver->shows, shows) << "idle frames no longer ask for \"DRAG TO PEEL\"";
+
+    const float progress = peeler->currentProgress;
+    Touch(InputEventType::PointerDown, FingerFor({-0.3f, 0.0f, 0.0f}));
+    Drag({-0.3f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}, 30);
+    EXPECT_EQ(peeler->currentProgress, progress) << "a drag after completion peels nothing";
+    EXPECT_FALSE(peeler->IsGeneratingPeelNow());
+    EXPECT_EQ(driver->shows, shows);
 }
 
 } // namespace
