@@ -116,5 +116,8 @@ void ActionManager::InvokeCurrent() {
         engine::Log::Error("ActionManager on {0}: the action list is empty", name());
         return;
     }
-    actionList[static_cast<std::size_t>(currentActionSerial)].Invoke();
+    const ActionEntry& entry = actionList[static_cast<std::size_t>(currentActionSerial)];
+    for (const ActionCall& c : entry.calls)
+        actionsRun.push_back(c.method);
+    entry.Invoke();
 }

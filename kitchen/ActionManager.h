@@ -57,6 +57,7 @@ class ActionManager : public engine::Component {
 
     std::vector<ActionEntry> actionList;  // authored; at least one entry
     std::int32_t currentActionSerial = 0; // index of the running action
+    std::vector<std::string> actionsRun;  // the operations called so far, in order (for the run summary)
 
     // The running action is done: start the next entry, or complete the level after the last.
     // A call after the level's last action has completed is ignored with a warning.

@@ -82,5 +82,6 @@ void Coin::Arrive() {
         level->coinAddition_PS->Play();
     if (level->levelCoinAdded) return;
     level->levelCoinAdded = true;
+    level->coinsPaid += LEVEL_REWARD;
     if (GameManager* game = GameManager::Instance.get()) game->AddCoin(LEVEL_REWARD);
 }

@@ -38,6 +38,7 @@ class LevelManager : public engine::Component, public ILevelDriver {
     bool levelEnd = false;        // completed or failed
     bool tutorialShowing = false; // the prompt is on screen
     bool levelCoinAdded = false;  // this level's coin reward is paid
+    int coinsPaid = 0;            // coins this level's burst has paid (the run summary's count)
 
     static constexpr const char* sliceTutorialMessage = "TOUCH SCREEN TO INTERACT";
     static constexpr const char* decorationTutorialMessage = "TOUCH SCREEN TO INTERACT";

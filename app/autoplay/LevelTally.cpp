@@ -24,7 +24,8 @@ bool LevelTally::Observe(const std::optional<LevelView>& view, double now) {
         return false;
     }
     counted_ = true;
-    levels_.push_back({levelPlaying_.value_or(view->level), view->stars, view->peelSeconds, view->coins});
+    levels_.push_back({levelPlaying_.value_or(view->level), view->stars, view->peelSeconds, view->coins,
+                       view->actions, view->zonesFilled, view->slicesLanded, view->coinsPaid});
     if (levelsWanted_ > 0 && static_cast<int>(levels_.size()) == levelsWanted_) doneAt_ = now + lingerSeconds_;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Types.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app::autoplay {
@@ -23,6 +24,10 @@ struct LevelView {
     // Where a finger taps the next-level button (screen pixels from the bottom-left), while
     // the completion panel shows it and it takes clicks.
     std::optional<engine::Vector2> nextButton;
+    std::vector<std::string> actions; // the action list's operations called so far, in order
+    int zonesFilled = 0;              // plate zones filled so far
+    int slicesLanded = 0;             // slices landed on the plate so far
+    int coinsPaid = 0;                // coins the level's burst has paid so far
 };
 
 struct LevelResult {
@@ -30,6 +35,10 @@ struct LevelResult {
     int stars = 0;
     float peelSeconds = -1.0f; // negative: the level ended without a peel time
     int coins = 0;             // the balance after the level
+    std::vector<std::string> actions;
+    int zonesFilled = 0;
+    int slicesLanded = 0;
+    int coinsPaid = 0;
 
     friend bool operator==(const LevelResult&, const LevelResult&) = default;
 };

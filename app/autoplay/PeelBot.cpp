@@ -34,6 +34,9 @@ constexpr float SKIN_ALPHAS[] = {0.3f, 0.1f, 0.01f};
 // (radians: a fraction of a second of the turn) to just past it (the blade's own width).
 constexpr float FACING_AHEAD = 0.6f;
 constexpr float FACING_BEHIND = 0.15f;
+// The kitchen's holds are drawn from a generator of their own, so that the peel's lifts stay
+// what they were for a seed.
+constexpr std::uint64_t KITCHEN_SEED_SALT = 0x6B69746368656E00ull;
 
 } // namespace
 
@@ -57,7 +60,7 @@ PeelBot::PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, 
 PeelBot::PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate, ProgressReader progress,
                  Settings settings, LevelReader level)
     : world_(world), locate_(std::move(locate)), progress_(std::move(progress)), level_(std::move(level)),
-      settings_(settings), lifts_(seed) {}
+      settings_(settings), lifts_(seed), kitchenLifts_(seed ^ KITCHEN_SEED_SALT, settings.kitchenLifts) {}
 
 PeelBot::~PeelBot() {
     if (installed_ && engine::Input::source() == &input_) engine::Input::SetSource(nullptr);
@@ -78,7 +81,7 @@ void PeelBot::Tick() {
     const std::optional<LevelView> level = level_ ? level_() : std::nullopt;
     if (level && level->ended) return PressNext(*level, now);
     // In a level the level driver takes over from a complete peel; the sandbox ends the run.
-    if (complete_) return level ? Release(now) : Finish(now);
+    if (complete_) return level ? HoldForKitchen(now) : Finish(now);
     const std::optional<FruitView> fruit = locate_ ? locate_() : std::nullopt;
     const engine::Camera* camera = engine::Camera::main();
     if (!fruit || !fruit->skin || !fruit->mesh || !camera) {
@@ -124,6 +127,12 @@ void PeelBot::PressNext(const LevelView& level, double now) {
         return Send(stroke_.Step(now, true, *level.nextButton));
     }
     if (now - *tapAt_ >= settings_.tapHoldSeconds) Release(now);
+}
+
+void PeelBot::HoldForKitchen(double now) {
+    const engine::Vector2 point{settings_.kitchenTouch.x * static_cast<float>(engine::Screen::width()),
+                                settings_.kitchenTouch.y * static_cast<float>(engine::Screen::height())};
+    Send(stroke_.Step(now, kitchenLifts_.Touching(now), point));
 }
 
 void PeelBot::Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds) {

@@ -9,7 +9,9 @@
 // it faces the camera, and moves the finger so that the cutting edge lands there. The fruit
 // turns under the blade, so holding still on a ring peels it all round. Now and then, and
 // whenever it jumps to a far ring, the finger lifts. When the peel is complete it lifts the
-// finger. In a level it then waits for the completion panel and taps the next-level button
+// finger. In a level it then holds a finger on the screen for the kitchen steps (slicing,
+// splitting, self-decoration, plating), lifting it now and then as a player does, and when
+// the level has ended it waits for the completion panel and taps the next-level button
 // at the middle of its rect on screen (down, a tenth of a second, up), again if the panel is
 // still up a while later; every scene load starts it afresh (fruit, measures, taps). Without
 // a level driver (the peel sandbox) it lets the strips fall for a moment and asks the world
@@ -68,6 +70,10 @@ public:
         double panelSettleSeconds = 0.5; // the completion panel up, before the tap
         double tapHoldSeconds = 0.1;     // finger down to up
         double retapSeconds = 1.5;       // the panel still up this long after a tap: tap again
+        // The kitchen hold: where the finger rests (a share of the screen's width and height,
+        // from the bottom-left; clear of the interface bands) and how it holds and lifts.
+        engine::Vector2 kitchenTouch{0.5f, 0.4f};
+        LiftSchedule::Settings kitchenLifts{2.0, 4.5, 0.25, 0.6, 0.05};
     };
 
     PeelBot(engine::World& world, std::uint64_t seed, FruitLocator locate = LocateSceneFruit,
@@ -104,6 +110,8 @@ private:
     void ForgetScene();
     // The level has ended: waits for the next-level button and taps it.
     void PressNext(const LevelView& level, double now);
+    // The peel is done and the level goes on: a finger held on the screen, lifted now and then.
+    void HoldForKitchen(double now);
     void Play(const FruitView& fruit, const engine::Camera& camera, double now, float seconds);
     // Counts the skin per ring and lets the planner choose where the blade goes.
     SweepPlanner::Aim ChooseRing(const FruitView& fruit, const engine::Camera& camera, float seconds);
@@ -125,6 +133,7 @@ private:
     engine::ScriptedInput input_;
     FingerStroke stroke_;
     LiftSchedule lifts_;
+    LiftSchedule kitchenLifts_;
     std::optional<SweepPlanner> planner_;
     FruitShape shape_;
     std::size_t skinStage_ = 0;            // index into the bot's alpha thresholds

@@ -78,7 +78,11 @@ nlohmann::json ToJson(const GameSummary& summary) {
         levels.push_back({{"level", level.level},
                           {"stars", level.stars},
                           {"peelSeconds", PeelSecondsJson(level.peelSeconds)},
-                          {"coins", level.coins}});
+                          {"coins", level.coins},
+                          {"actions", level.actions},
+                          {"zonesFilled", level.zonesFilled},
+                          {"slicesLanded", level.slicesLanded},
+                          {"coinsPaid", level.coinsPaid}});
     return {{"levels", std::move(levels)},
             {"storedLevel", OrNull(summary.storedLevel)},
             {"coins", OrNull(summary.coins)},

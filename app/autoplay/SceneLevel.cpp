@@ -3,6 +3,7 @@
 
 #include "app/autoplay/ButtonTap.h"
 
+#include "kitchen/ActionManager.h"
 #include "kitchen/LevelManager.h"
 #include "kitchen/UIManager.h"
 #include "knife/PeelGameManager.h"
@@ -26,6 +27,8 @@ std::optional<LevelView> SceneLevel() {
         view.peelSeconds = peel->levelCompletionTime;
     }
     if (const GameManager* game = GameManager::Instance.get()) view.coins = game->coinAmount;
+    if (const ActionManager* actions = driver->actionManager.get()) view.actions = actions->actionsRun;
+    view.coinsPaid = driver->coinsPaid;
     const UIManager* ui = driver->uiManager.get();
     const engine::GameObject* panel = ui ? ui->levelComplete_Panel.get() : nullptr;
     if (panel && panel->activeInHierarchy()) {

@@ -44,14 +44,14 @@ TEST(LevelTallyTest, CountsEachLevelOnceUnderTheNumberItWasPlayedAs) {
         Feed(tally, {std::nullopt, Playing(2, 1), Playing(2, 1), Ended(2, 2, 2, 15.5f), Ended(2, 2, 2, 15.5f),
                      Playing(3, 2), Ended(3, 3, 1, 30.0f), Ended(3, 3, 1, 30.0f)});
     EXPECT_EQ(completions, (std::vector<int>{3, 6}));
-    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{1, 2, 15.5f, 0}, {2, 1, 30.0f, 0}}));
+    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{1, 2, 15.5f, 0, {}, 0, 0, 0}, {2, 1, 30.0f, 0, {}, 0, 0, 0}}));
 }
 
 TEST(LevelTallyTest, TheSameLevelPlayedAgainInANewLoadCountsAgain) {
     // A retry reloads the level: a new scene with the same number.
     LevelTally tally;
     Feed(tally, {Playing(2, 4), Ended(2, 4, 1, 40.0f), Playing(3, 4), Ended(3, 4, 3, 9.0f)});
-    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{4, 1, 40.0f, 0}, {4, 3, 9.0f, 0}}));
+    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{4, 1, 40.0f, 0, {}, 0, 0, 0}, {4, 3, 9.0f, 0, {}, 0, 0, 0}}));
 }
 
 TEST(LevelTallyTest, TheBalanceAfterALevelTakesInTheRewardsPaidAfterItsEnd) {
@@ -65,7 +65,7 @@ TEST(LevelTallyTest, TheBalanceAfterALevelTakesInTheRewardsPaidAfterItsEnd) {
 TEST(LevelTallyTest, ALevelFirstSeenEndedKeepsTheNumberItShows) {
     LevelTally tally;
     Feed(tally, {Ended(5, 7, 2, 20.0f)});
-    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{7, 2, 20.0f, 0}}));
+    EXPECT_EQ(tally.levels(), (std::vector<LevelResult>{{7, 2, 20.0f, 0, {}, 0, 0, 0}}));
 }
 
 TEST(LevelTallyTest, ScenesWithoutALevelDriverCountNothing) {

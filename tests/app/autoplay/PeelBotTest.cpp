@@ -211,11 +211,19 @@ TEST_F(PeelBotTest, PeelsTheWholeFruitThenLetsGoAndQuitsTwoSecondsLater) {
     EXPECT_GT(downs, 1);
 }
 
-TEST_F(PeelBotTest, InALevelACompletePeelLeavesTheRunToTheLevelDriver) {
+TEST_F(PeelBotTest, InALevelACompletePeelIsFollowedByHoldsForTheKitchenSteps) {
     AppleScene scene(AppleScene::LIGHT_SKIN);
     const auto running = [] { return std::optional<LevelView>(LevelView{}); };
     PeelBot bot(scene.world, 5, scene.Locator(), [] { return 1.0f; }, PeelBot::Settings{}, running);
-    for (const Touch& touch : scene.Play(bot, 600, false)) EXPECT_FALSE(touch.held);
+    const std::vector<Touch> touches = scene.Play(bot, 600, false);
+    int held = 0;
+    int downs = 0;
+    for (const Touch& touch : touches) {
+        held += touch.held ? 1 : 0;
+        downs += touch.down ? 1 : 0;
+    }
+    EXPECT_GT(held, 450) << "the finger stays on the screen for slicing and plating";
+    EXPECT_GE(downs, 2) << "and lifts now and then, so the prompts come and go";
     EXPECT_TRUE(bot.complete());
     EXPECT_FALSE(scene.world.quitRequested()); // ten seconds on, the level still decides
 }

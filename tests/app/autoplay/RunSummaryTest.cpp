@@ -56,11 +56,17 @@ TEST_F(RunSummaryTest, ASceneWithoutAPeelReportsNothingDone) {
 }
 
 TEST_F(RunSummaryTest, TheGameJsonListsTheLevelsWithThePeelTimeToTheHundredth) {
-    const GameSummary game{{{1, 3, 9.2049f, 0}, {2, 1, 46.075f, 20}, {3, 2, -1.0f, 20}}, 4, 20, 9000};
+    const GameSummary game{{{1, 3, 9.2049f, 0, {"CutCarrotFull", "BringPlate"}, 2, 41, 1000},
+                            {2, 1, 46.075f, 20, {}, 0, 0, 0},
+                            {3, 2, -1.0f, 20, {}, 0, 0, 0}},
+                           4, 20, 9000};
     EXPECT_EQ(ToJson(game), nlohmann::json::parse(R"({"levels": [
-        {"level": 1, "stars": 3, "peelSeconds": 9.2, "coins": 0},
-        {"level": 2, "stars": 1, "peelSeconds": 46.08, "coins": 20},
-        {"level": 3, "stars": 2, "peelSeconds": null, "coins": 20}],
+        {"level": 1, "stars": 3, "peelSeconds": 9.2, "coins": 0, "actions": ["CutCarrotFull", "BringPlate"],
+         "zonesFilled": 2, "slicesLanded": 41, "coinsPaid": 1000},
+        {"level": 2, "stars": 1, "peelSeconds": 46.08, "coins": 20, "actions": [], "zonesFilled": 0,
+         "slicesLanded": 0, "coinsPaid": 0},
+        {"level": 3, "stars": 2, "peelSeconds": null, "coins": 20, "actions": [], "zonesFilled": 0,
+         "slicesLanded": 0, "coinsPaid": 0}],
         "storedLevel": 4, "coins": 20, "frames": 9000})"));
     EXPECT_EQ(ToJson(GameSummary{}), nlohmann::json::parse(
                                          R"({"levels": [], "storedLevel": null, "coins": null, "frames": 0})"));
@@ -69,7 +75,7 @@ TEST_F(RunSummaryTest, TheGameJsonListsTheLevelsWithThePeelTimeToTheHundredth) {
 TEST_F(RunSummaryTest, AGameRunReadsTheStoredLevelAndTheBalanceOfTheGameManager) {
     engine::Prefs::Reset();
     LevelTally tally;
-    tally.Observe(LevelView{2, 2, true, 3, 10.0f, 5, std::nullopt}, 1.0);
+    tally.Observe(LevelView{2, 2, true, 3, 10.0f, 5, std::nullopt, {}, 0, 0, 0}, 1.0);
     {
         engine::World world;
         const GameSummary none = CollectGameSummary(tally, 10);
