@@ -14,6 +14,7 @@
 #include "kitchen/Slicer.h"
 #include "kitchen/MySDKManager.h"
 #include "kitchen/Spawner.h"
+#include "kitchen/StageView.h"
 #include "kitchen/UIManager.h"
 #include "knife/CameraAndToolController.h"
 #include "shell/GameManager.h"
@@ -59,6 +60,7 @@ void RegisterKitchenTypes() {
     Sliceable::StaticType();
     SliceableGroup::StaticType();
     Slicer::StaticType();
+    StageView::StaticType();
     RegisterActionMethods();
     GameManager::reportGameStart = &MySDKManager::InitializeOnStart;
     GameManager::showCoinAddition = &ShowCoinAdditionOnTheLevel;

@@ -7,6 +7,7 @@
 #include "kitchen/InputHandler.h"
 #include "kitchen/ScreenshotMoments.h"
 #include "kitchen/Spawner.h"
+#include "kitchen/StageView.h"
 
 namespace kitchentest {
 namespace {
@@ -89,6 +90,32 @@ TEST_F(KitchenTest, ScreenshotMomentsNameTheirPicturesByLevel) {
         moments->name = c.name;
         EXPECT_EQ(c.stem, moments->FileStem());
     }
+}
+
+
+TEST_F(KitchenTest, AStageViewFliesTheCameraToItsPoseAndPutsTheOldStageAway) {
+    MakeGame(1);
+    Level level = MakeLevel(2);
+    auto* cam = world.CreateGameObject("Camera")->AddComponent<CamController>();
+    level.driver->camController = cam;
+    engine::GameObject* hud = world.CreateGameObject("Peel HUD");
+    engine::GameObject* peelSet = world.CreateGameObject("Peel Set");
+    engine::GameObject* view = world.CreateGameObject("Board View");
+    view->SetActive(false);
+    view->transform()->SetPosition({-8.0f, 1.0f, -4.0f});
+    AddAuthored<StageView>(view, [&](StageView& s) {
+        s.duration = 1.0f;
+        s.hide = {engine::Ref<engine::GameObject>(hud)};
+        s.hideOnArrival = {engine::Ref<engine::GameObject>(peelSet)};
+    });
+    Step();
+    view->SetActive(true);
+    Step();
+    EXPECT_FALSE(hud->activeSelf()) << "the peel's interface goes at once";
+    EXPECT_TRUE(peelSet->activeSelf()) << "the set stays in view while the camera leaves it";
+    StepSeconds(1.05);
+    EXPECT_FALSE(peelSet->activeSelf());
+    EXPECT_NEAR(engine::Distance(cam->transform()->position(), {-8.0f, 1.0f, -4.0f}), 0.0f, 1e-4f);
 }
 
 } // namespace
