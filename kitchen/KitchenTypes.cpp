@@ -10,6 +10,10 @@
 #include "kitchen/LevelManager.h"
 #include "kitchen/ScreenshotMoments.h"
 #include "kitchen/MySDKManager.h"
+#include "kitchen/Plate.h"
+#include "kitchen/PlateZone.h"
+#include "kitchen/Sliceable.h"
+#include "kitchen/SlicedPart.h"
 #include "kitchen/Spawner.h"
 #include "kitchen/UIManager.h"
 #include "shell/GameManager.h"
@@ -48,6 +52,10 @@ void RegisterKitchenTypes() {
     CamController::StaticType();
     InputHandler::StaticType();
     Spawner::StaticType();
+    Plate::StaticType();
+    PlateZone::StaticType();
+    SlicedPart::StaticType();
+    Sliceable::StaticType();
     RegisterActionMethods();
     GameManager::reportGameStart = &MySDKManager::InitializeOnStart;
     GameManager::showCoinAddition = &ShowCoinAdditionOnTheLevel;
