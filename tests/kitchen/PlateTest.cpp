@@ -208,18 +208,19 @@ protected:
         camera->AddComponent<engine::Camera>();
 
         engine::GameObject* coin = world.CreateDormant("Coin", engine::World::ASSET_SCENE);
-        coin->AddComponent<Coin>()->flyDuration = 0.5f;
+        coinTemplate = coin->AddComponent<Coin>();
+        coinTemplate->flyDuration = 0.5f;
         plate->coin_Prefab = coin;
         plate->angularSpeed = 150.0f;
         for (float radius : {0.3f, 0.6f, 0.9f}) AddZone(radius, 0.3f); // 6, 12 and 18 slots
     }
     ~PlateFlowTest() override { engine::Screen::Reset(); }
 
-    int Coins() const {
-        int count = 0;
+    std::vector<Coin*> Coins() const {
+        std::vector<Coin*> coins;
         for (engine::GameObject* o : world.LiveObjects())
-            if (o->GetComponent<Coin>()) ++count;
-        return count;
+            if (Coin* coin = o->GetComponent<Coin>()) coins.push_back(coin);
+        return coins;
     }
 
     void StartDecorating() {
@@ -232,6 +233,7 @@ protected:
 
     Level level;
     engine::GameObject* marker = nullptr;
+    Coin* coinTemplate = nullptr;
 };
 
 TEST_F(PlateFlowTest, ZonesFillInOrderAndTheBarReachesEachZonesMarker) {
@@ -250,7 +252,11 @@ TEST_F(PlateFlowTest, ZonesFillInOrderAndTheBarReachesEachZonesMarker) {
     for (int z = 0; z < 3; ++z) {
         PlateZone* zone = plate->plateZones[static_cast<std::size_t>(z)].get();
         EXPECT_TRUE(zone->active()) << z;
+        EXPECT_EQ(zone->meshRenderer->sharedMaterial(), glow) << z;
         EXPECT_EQ(plate->activePlateZoneIndex, z);
+        if (z > 0) {
+            EXPECT_TRUE(engine::Tween::IsTweening(ui)) << "the zone's icon takes the front";
+        }
         for (int later = z + 1; later < 3; ++later)
             EXPECT_FALSE(plate->plateZones[static_cast<std::size_t>(later)]->active());
         EXPECT_EQ(ui->fruitsDecorated, z);
@@ -271,30 +277,39 @@ TEST_F(PlateFlowTest, ZonesFillInOrderAndTheBarReachesEachZonesMarker) {
 }
 
 TEST_F(PlateFlowTest, TheLastZoneBurstsIntoAHundredCoinsAndTheActionCompletesFourSecondsLater) {
+    coinTemplate->flyDuration = 2.0f; // none lands while the burst is still spawning
     StartDecorating();
     PlateZone* last = plate->plateZones[2].get();
     ASSERT_TRUE(StepUntil([&] { return last->filled(); }, 60.0));
-    EXPECT_TRUE(engine::Tween::IsTweening(
-        level.ui->decorationProgressBar_Img->transform()->parent()))
+    EXPECT_TRUE(
+        engine::Tween::IsTweening(level.ui->decorationProgressBar_Img->transform()->parent()))
         << "the queue and bar shrink away at once";
     EXPECT_TRUE(engine::Tween::IsTweening(level.ui->fruitOrder.back()->transform()));
-    EXPECT_EQ(Coins(), 10) << "the first ring of ten comes at once";
-    std::vector<int> rings;
-    for (int frame = 0; frame < 72; ++frame) {
-        Step();
-        if (frame % 6 == 5) rings.push_back(Coins());
+
+    // The first ring of ten comes at once, around a centre just above the plate.
+    ASSERT_EQ(Coins().size(), 10u);
+    const engine::Vector3 centre = plate->transform()->position() + engine::vec3::up * 0.3f;
+    for (Coin* coin : Coins())
+        EXPECT_NEAR(engine::Distance(coin->transform()->position(), centre), 0.7f, 1e-4f);
+    // Then a ring every 0.1 s.
+    for (int wave = 2; wave <= 10; ++wave) {
+        StepSeconds(0.1);
+        EXPECT_EQ(Coins().size(), static_cast<std::size_t>(10 * wave)) << "wave " << wave;
     }
-    // Coins land 0.5 s after they start: count those spawned, alive or landed.
-    EXPECT_EQ(game->coinAmount, 1200) << "only the first coin to arrive pays";
+    StepSeconds(0.5);
+    EXPECT_EQ(Coins().size(), 100u) << "no more than ten waves";
+    EXPECT_EQ(game->coinAmount, 200);
+
+    StepSeconds(1.0); // 2.4 s: the coins land over the next second
+    EXPECT_EQ(game->coinAmount, 1200) << "the first coin to arrive pays the level's reward";
     StepSeconds(1.0);
-    EXPECT_EQ(Coins(), 0) << "every coin has landed";
-    EXPECT_EQ(game->coinAmount, 1200);
+    EXPECT_TRUE(Coins().empty()) << "every coin has landed";
+    EXPECT_EQ(game->coinAmount, 1200) << "the later coins pay nothing";
     EXPECT_EQ(level.actions->currentActionSerial, 0);
-    StepSeconds(1.7); // 3.9 s after the zone was filled
+    StepSeconds(0.45); // 3.85 s after the zone was filled
     EXPECT_EQ(level.actions->currentActionSerial, 0);
     StepSeconds(0.2);
-    EXPECT_EQ(level.actions->currentActionSerial, 1) << "ActionCompleted after 4 s";
-    (void)rings;
+    EXPECT_EQ(level.actions->currentActionSerial, 1) << "ActionCompleted 4 s after";
 }
 
 TEST_F(PlateFlowTest, CoinsAimAtTheCounterIconOnThePlaneThroughThePlate) {
