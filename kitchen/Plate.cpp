@@ -51,6 +51,10 @@ void Plate::Init() {
 
 void Plate::StartDecoration() {
     activePlateZoneIndex = 0;
+    if (plateZones.empty()) {
+        engine::Log::Warning("Plate on {0}: no zones to decorate", name());
+        return;
+    }
     FillZone(0);
     if (UIManager* ui = LevelInterface()) ui->SetupDecorationOrder(*this);
 }

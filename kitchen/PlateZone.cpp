@@ -3,6 +3,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/VectorOps.h"
@@ -50,6 +51,7 @@ PlateZone::Point* PlateZone::Nearby(const Point& slot, int side) {
 // -- Layout ------------------------------------------------------------------------------------
 
 void PlateZone::Init() {
+    if (!sliceable) engine::Log::Warning("PlateZone on {0}: no sliceable to lay out for", name());
     const float sliceRadius = sliceable ? sliceable->sliceRadius : 0.0f;
     decorationCircumference = zoneRadius * TWO_PI;
     // As many whole slices as fit along the circle; the ring then shrinks so that they fit it

@@ -57,6 +57,47 @@ TEST_F(PlateTest, WithoutTurningTheSliceGoesToTheSlotNearestItsLandingPlace) {
     EXPECT_EQ(Occupied(*zone), std::set<int>{7});
 }
 
+struct LandingCase {
+    const char* name;
+    std::uint32_t plateLayer;
+    int slot; // the first slot taken
+};
+
+class LandingRayTest : public PlateTest, public ::testing::WithParamInterface<LandingCase> {};
+
+// The slice hangs off the produce's centre, over slot 1, while the produce hangs over slot 0:
+// the ray from the produce finds the plate below slot 0; a ray that misses falls back to the
+// place right below the slice.
+TEST_P(LandingRayTest, TheLandingPlaceIsWhereTheRayFromTheProduceMeetsThePlate) {
+    PlateZone* zone = AddZone(1.0f, 0.3f);
+    zone->sliceable->plateLayer = GetParam().plateLayer;
+    plate->Init();
+    const engine::Vector3 overSlot1 = zone->points()[1].point()->position();
+    zone->sliceable->parts[0]->transform()->SetPosition({overSlot1.x, HANG, overSlot1.z});
+    Press();
+    Step();
+    plate->StartDecoration();
+    EXPECT_EQ(Occupied(*zone), std::set<int>{GetParam().slot});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rays, LandingRayTest,
+                         ::testing::Values(LandingCase{"HitsThePlate", 1u << 9, 0},
+                                           LandingCase{"MissesThePlate", 1u << 20, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PlateTest, ASliceHangingBelowItsSlotsLandsAtOnce) {
+    PlateZone* zone = AddZone(1.0f, 0.3f, 3, [](PlateZone& z) { z.levelHeight = 3.0f; });
+    plate->Init();
+    Sliceable* produce = zone->sliceable.get();
+    Press();
+    Step();
+    plate->StartDecoration();
+    Step(2);
+    EXPECT_EQ(produce->landedCount(), 1);
+    engine::Transform* slice = produce->parts[0]->transform();
+    EXPECT_NEAR(slice->position().y, 3.0f + 0.02f, 1e-4f) << "on its slot, not lost in a NaN";
+}
+
 TEST_F(PlateTest, TheTurningPlateCarriesThePredictedSlotUnderTheFallingSlice) {
     PlateZone* zone = AddZone(1.0f, 0.3f);
     plate->angularSpeed = 90.0f;
