@@ -44,6 +44,12 @@ bool Plate::filled() const {
                        [](const engine::Ref<PlateZone>& zone) { return zone && zone->filled(); });
 }
 
+int Plate::zonesFilled() const {
+    return static_cast<int>(
+        std::count_if(plateZones.begin(), plateZones.end(),
+                      [](const engine::Ref<PlateZone>& zone) { return zone && zone->filled(); }));
+}
+
 void Plate::Init() {
     for (const auto& zone : plateZones)
         if (zone) zone->Init();
@@ -87,6 +93,7 @@ void Plate::Update() {
 }
 
 void Plate::PlateFillProgress(float zoneFillProgress) {
+    slicesLanded += 1; // each landing reports once
     if (plateZones.empty()) return;
     UIManager* ui = LevelInterface();
     if (!ui) return;

@@ -32,6 +32,7 @@ class Plate : public engine::Component {
 
     // -- State ---------------------------------------------------------------------------------
     std::int32_t activePlateZoneIndex = 0; // the zone being filled
+    std::int32_t slicesLanded = 0;         // over every zone, for the run's summary
 
     static constexpr float COMPLETE_DELAY = 4.0f; // last zone full to ActionCompleted
     static constexpr int COIN_WAVES = 10;
@@ -42,6 +43,8 @@ class Plate : public engine::Component {
 
     // True once every zone is full.
     bool filled() const;
+    // The zones full so far.
+    int zonesFilled() const;
 
     // Lays out every zone, in order. Called when the plate is brought in.
     void Init();

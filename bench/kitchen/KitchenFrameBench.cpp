@@ -128,8 +128,10 @@ struct KitchenScene {
         RegisterKitchenTypes();
         Stage();
         auto material = std::make_shared<engine::Material>();
-        engine::GameObject* plateObject =
-            Model("Plate", Sphere(1.0f, 48, 24), material, {1.4f, 0.05f, 1.4f});
+        // The plate's model is a child: the slots and slices below the plate stay unscaled.
+        engine::GameObject* plateObject = engine::GameObject::Create("Plate");
+        Model("Plate Model", Sphere(1.0f, 48, 24), material, {1.4f, 0.05f, 1.4f},
+              plateObject->transform());
         plate = plateObject->AddComponent<Plate>();
         plate->angularSpeed = 60.0f;
         const auto slice = Sphere(0.1f, 16, 8);

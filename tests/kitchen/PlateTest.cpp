@@ -309,12 +309,14 @@ TEST_F(PlateFlowTest, ZonesFillInOrderAndTheBarReachesEachZonesMarker) {
             shown = fill;
         }
         ASSERT_TRUE(zone->filled()) << z;
+        EXPECT_EQ(plate->zonesFilled(), z + 1);
         EXPECT_NEAR(shown, float(z + 1) / 3.0f, 1e-5f);
         EXPECT_EQ(ui->fruitsDecorated, z + 1) << "the zone's marker is reached";
     }
     EXPECT_TRUE(engine::Tween::IsTweening(ui->fruitPointers[2]->transform()))
         << "the third marker pulses as the last slice lands";
     EXPECT_TRUE(plate->filled());
+    EXPECT_EQ(plate->slicesLanded, 6 + 12 + 18);
 }
 
 TEST_F(PlateFlowTest, TheLastZoneBurstsIntoAHundredCoinsAndTheActionCompletesFourSecondsLater) {
