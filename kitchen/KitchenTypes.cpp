@@ -13,6 +13,9 @@
 #include "kitchen/SliceableGroup.h"
 #include "kitchen/Slicer.h"
 #include "kitchen/MySDKManager.h"
+#include "kitchen/Plate.h"
+#include "kitchen/PlateZone.h"
+#include "kitchen/SlicedPart.h"
 #include "kitchen/Spawner.h"
 #include "kitchen/StageView.h"
 #include "kitchen/UIManager.h"
@@ -61,6 +64,9 @@ void RegisterKitchenTypes() {
     SliceableGroup::StaticType();
     Slicer::StaticType();
     StageView::StaticType();
+    Plate::StaticType();
+    PlateZone::StaticType();
+    SlicedPart::StaticType();
     RegisterActionMethods();
     GameManager::reportGameStart = &MySDKManager::InitializeOnStart;
     GameManager::showCoinAddition = &ShowCoinAdditionOnTheLevel;

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "kitchen/LevelManager.h"
+#include "kitchen/Plate.h"
+#include "kitchen/PlateZone.h"
 #include "shell/GameManager.h"
 
 #include <fmt/format.h>
@@ -116,6 +118,13 @@ void UIManager::ShowLeveFailedUI() {
 }
 
 // -- Plate decoration --------------------------------------------------------------------------
+
+void UIManager::SetupDecorationOrder(const Plate& plate) {
+    std::vector<engine::Sprite> zoneSprites;
+    for (const auto& zone : plate.plateZones)
+        zoneSprites.push_back(zone ? zone->fruit_Sprite : engine::Sprite{});
+    SetupDecorationOrder(zoneSprites);
+}
 
 void UIManager::SetupDecorationOrder(const std::vector<engine::Sprite>& zoneSprites) {
     const int n = static_cast<int>(zoneSprites.size());

@@ -22,6 +22,8 @@ class Image;
 class Text;
 } // namespace engine
 
+class Plate;
+
 class UIManager : public engine::Component {
     PP_COMPONENT(UIManager, engine::Component)
 
@@ -70,7 +72,9 @@ class UIManager : public engine::Component {
     void ShowLeveFailedUI();
 
     // -- Plate decoration ----------------------------------------------------------------------
-    // The queue and the bar's markers for zones showing these sprites, in zone order.
+    // The queue and the bar's markers for the plate's zones, each showing its produce's icon.
+    void SetupDecorationOrder(const Plate& plate);
+    // The same for zones showing these sprites, in zone order.
     void SetupDecorationOrder(const std::vector<engine::Sprite>& zoneSprites);
     // Icon `index` (from 1) takes the place of the one before it, which slides out and fades.
     void ShowActiveFruit(int index);
