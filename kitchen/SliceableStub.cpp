@@ -1,8 +1,7 @@
 // Stand-in registration of Sliceable for this branch's plate decoration, so that the plate's
 // tests can make produce. The board's half of Sliceable replaces this file.
-#include "kitchen/Sliceable.h"
-
 #include "engine/core/FieldCodec.h"
+#include "kitchen/Sliceable.h"
 
 PP_DEFINE_TYPE(Sliceable)
 
