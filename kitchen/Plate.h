@@ -25,10 +25,10 @@ class Plate : public engine::Component {
     PP_COMPONENT(Plate, engine::Component)
 
     // -- Authored ------------------------------------------------------------------------------
-    float angularSpeed = 30.0f; // degrees per second while decorating
+    float angularSpeed = 30.0f;                     // degrees per second while decorating
     std::vector<engine::Ref<PlateZone>> plateZones; // in filling order
     std::shared_ptr<engine::Material> zoneGlow_Mat; // the active zone's highlight
-    engine::Ref<engine::GameObject> coin_Prefab;     // a Coin template, spawned at the end
+    engine::Ref<engine::GameObject> coin_Prefab;    // a Coin template, spawned at the end
 
     // -- State ---------------------------------------------------------------------------------
     std::int32_t activePlateZoneIndex = 0; // the zone being filled

@@ -5,9 +5,9 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/VectorOps.h"
 #include "engine/physics/Physics.h"
-#include "engine/math/Scalar.h"
 #include "kitchen/Plate.h"
 #include "kitchen/PlateZone.h"
 #include "kitchen/SlicedPart.h"
@@ -74,8 +74,9 @@ engine::Routine Sliceable::DropRoutine(engine::Ref<PlateZone> zone) {
             co_await engine::NextFrame();
             continue;
         }
-        engine::GameObject* slice =
-            static_cast<std::size_t>(dropped_) < parts.size() ? parts[static_cast<std::size_t>(dropped_)].get() : nullptr;
+        engine::GameObject* slice = static_cast<std::size_t>(dropped_) < parts.size()
+                                        ? parts[static_cast<std::size_t>(dropped_)].get()
+                                        : nullptr;
         if (!slice) {
             // A part gone from the scene cannot be dropped: it counts as landed so that the
             // zone still fills and the level goes on.
@@ -91,8 +92,8 @@ engine::Routine Sliceable::DropRoutine(engine::Ref<PlateZone> zone) {
         const engine::Vector3 centre = zone->transform()->position();
         const engine::Vector3 slicePosition = slice->transform()->position();
         // A slice below its slots would fall upward: it lands at once instead.
-        const float h = std::max(
-            0.0f, slicePosition.y - (centre.y + zone->levelHeight + sliceThickness * 0.5f));
+        const float h = std::max(0.0f, slicePosition.y -
+                                           (centre.y + zone->levelHeight + sliceThickness * 0.5f));
         engine::RaycastHit hit;
         const engine::Ray down{transform()->position(), engine::vec3::down};
         const engine::Vector3 landing =

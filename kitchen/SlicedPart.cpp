@@ -17,8 +17,7 @@ void SlicedPart::Init(float thickness, const PlateZone::Point& targetPoint, floa
     engine::Ref<engine::Transform> slot(slotTransform);
     engine::Ref<SlicedPart> self(this);
     engine::Tween::MoveY(transform(), slotTransform->position().y + thickness * 0.5f, timeOfFall)
-        .OnComplete([self, slot, thickness, localEulers, incline,
-                     landed = std::move(OnLanded)] {
+        .OnComplete([self, slot, thickness, localEulers, incline, landed = std::move(OnLanded)] {
             if (self && slot) self->Land(slot.get(), thickness, localEulers, incline, landed);
         });
 }

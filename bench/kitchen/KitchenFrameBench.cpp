@@ -11,7 +11,6 @@
 // Both scenes carry the same camera, light and level interface (badge, coin counter, prompt,
 // decoration queue and bar with its markers).
 #include "bench/peeling/BenchFruit.h"
-
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -30,7 +29,6 @@
 #include "kitchen/Sliceable.h"
 
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 namespace {
@@ -98,9 +96,9 @@ void Stage() {
     bar->imageType = engine::ImageType::Filled;
     bar->fillAmount = 0.6f;
     for (int i = 0; i < 3; ++i) {
-        auto* marker = Element<engine::Image>(fmt::format("Marker {}", i), bar->transform(),
-                                              {-300.0f + 200.0f * float(i + 1), 0.0f},
-                                              {60.0f, 60.0f});
+        auto* marker =
+            Element<engine::Image>(fmt::format("Marker {}", i), bar->transform(),
+                                   {-300.0f + 200.0f * float(i + 1), 0.0f}, {60.0f, 60.0f});
         Element<engine::Image>("Marker Icon", marker->transform(), {0.0f, 0.0f}, {48.0f, 48.0f});
         Element<engine::Image>(fmt::format("Queue {}", i), canvas,
                                {-400.0f + 110.0f * float(i), 560.0f}, {100.0f, 100.0f});
@@ -135,7 +133,8 @@ struct KitchenScene {
         plate = plateObject->AddComponent<Plate>();
         plate->angularSpeed = 60.0f;
         const auto slice = Sphere(0.1f, 16, 8);
-        for (float radius : {1.0f, 0.95f}) AddLandedZone(radius, slice, material);
+        for (float radius : {1.0f, 0.95f})
+            AddLandedZone(radius, slice, material);
 
         engine::GameObject* coin = world.CreateDormant("Coin", engine::World::ASSET_SCENE);
         coin->AddComponent<engine::MeshFilter>()->SetSharedMesh(Sphere(0.06f, 16, 8));
@@ -146,7 +145,8 @@ struct KitchenScene {
         plate->coin_Prefab = coin;
         plate->Rotate();
         plate->StartRoutine(plate->GenerateCoins());
-        for (int i = 0; i < 90; ++i) world.Step(FRAME); // the ten waves are out
+        for (int i = 0; i < 90; ++i)
+            world.Step(FRAME); // the ten waves are out
     }
     ~KitchenScene() { engine::Log::SetConsoleEnabled(true); }
 
@@ -156,15 +156,15 @@ struct KitchenScene {
         engine::GameObject* produce = engine::GameObject::Create("Produce");
         auto* sliceable = produce->AddComponent<Sliceable>();
         sliceable->sliceRadius = 0.3f;
-        engine::GameObject* zoneObject =
-            engine::GameObject::Create("Zone", plate->transform());
+        engine::GameObject* zoneObject = engine::GameObject::Create("Zone", plate->transform());
         auto* zone = zoneObject->AddComponent<PlateZone>();
         zone->zoneRadius = radius;
         zone->levelHeight = 0.05f;
         zone->sliceable = sliceable;
         zone->Init();
         for (const PlateZone::Point& slot : zone->points()) {
-            engine::GameObject* s = Model("Slice", slice, material, {1.0f, 0.2f, 1.0f}, slot.point());
+            engine::GameObject* s =
+                Model("Slice", slice, material, {1.0f, 0.2f, 1.0f}, slot.point());
             s->transform()->SetLocalPosition({0.0f, 0.02f, 0.0f});
         }
         plate->plateZones.emplace_back(zone);
@@ -179,7 +179,8 @@ struct KitchenScene {
 
 void KitchenFrame_PlateSlicesAndCoinBurst(benchmark::State& state) {
     KitchenScene scene;
-    for (auto _ : state) scene.world.Step(FRAME);
+    for (auto _ : state)
+        scene.world.Step(FRAME);
     int coins = 0;
     for (engine::GameObject* o : scene.world.LiveObjects())
         if (o->GetComponent<Coin>()) ++coins;

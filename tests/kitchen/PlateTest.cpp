@@ -3,7 +3,6 @@
 // after its last landing, the zones filled in order with the interface following, and the
 // coin burst that ends the action.
 #include "PlateTestSupport.h"
-
 #include "engine/core/Screen.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
@@ -239,7 +238,8 @@ protected:
         // The coin counter's icon at the top right of a 1080 x 1920 screen.
         engine::GameObject* canvas = world.CreateGameObject("Screen");
         canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* coinIcon = engine::GameObject::Create("Coin Counter", canvas->transform());
+        engine::GameObject* coinIcon =
+            engine::GameObject::Create("Coin Counter", canvas->transform());
         coinIcon->AddComponent<engine::RectTransform>()->SetAnchoredPosition({400.0f, 800.0f});
         level.ui->coin_Img = coinIcon->AddComponent<engine::Image>();
 
@@ -253,7 +253,8 @@ protected:
         coinTemplate->flyDuration = 0.5f;
         plate->coin_Prefab = coin;
         plate->angularSpeed = 150.0f;
-        for (float radius : {0.3f, 0.6f, 0.9f}) AddZone(radius, 0.3f); // 6, 12 and 18 slots
+        for (float radius : {0.3f, 0.6f, 0.9f})
+            AddZone(radius, 0.3f); // 6, 12 and 18 slots
     }
     ~PlateFlowTest() override { engine::Screen::Reset(); }
 
@@ -283,7 +284,8 @@ TEST_F(PlateFlowTest, ZonesFillInOrderAndTheBarReachesEachZonesMarker) {
     ASSERT_EQ(ui->fruitOrder.size(), 3u);
     ASSERT_EQ(ui->fruitPointers.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(ui->pointerProportions[static_cast<std::size_t>(i)], float(i + 1) / 3.0f, 1e-6f);
+        EXPECT_NEAR(ui->pointerProportions[static_cast<std::size_t>(i)], float(i + 1) / 3.0f,
+                    1e-6f);
         EXPECT_NEAR(ui->fruitPointers[static_cast<std::size_t>(i)]->transform()->localPosition().x,
                     -BAR_WIDTH / 2 + BAR_WIDTH * float(i + 1) / 3.0f, 1e-3f);
         EXPECT_EQ(ui->fruitOrder[static_cast<std::size_t>(i)]->sprite.pixelsPerUnit, float(i + 1))

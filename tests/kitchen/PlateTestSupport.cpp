@@ -26,8 +26,8 @@ PlateZone* PlateTest::AddZone(float zoneRadius, float sliceRadius, int partCount
     produceObject->transform()->SetLocalPosition({0.0f, HANG, 0.0f});
     std::vector<engine::Ref<engine::GameObject>> parts;
     for (int i = 0; i < partCount; ++i) {
-        engine::GameObject* part = engine::GameObject::Create(fmt::format("Part {}", i),
-                                                              produceObject->transform());
+        engine::GameObject* part =
+            engine::GameObject::Create(fmt::format("Part {}", i), produceObject->transform());
         part->transform()->SetLocalPosition({0.02f * static_cast<float>(i), 0.0f, 0.0f});
         parts.emplace_back(part);
     }

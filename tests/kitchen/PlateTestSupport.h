@@ -4,7 +4,6 @@
 #pragma once
 
 #include "KitchenTestSupport.h"
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

@@ -3,7 +3,6 @@
 // facing and names, the neighbours (the ring wraps, fan segments do not), the produce hung
 // over slot 0, and the produce's parts padded to the slot count.
 #include "PlateTestSupport.h"
-
 #include "engine/math/Scalar.h"
 #include "engine/math/VectorOps.h"
 
@@ -20,8 +19,7 @@ engine::Vector3 Dir(float degrees) {
 void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, const char* what,
                 int index) {
     EXPECT_NEAR(engine::Distance(actual, expected), 0.0f, 1e-4f)
-        << what << " " << index << ": (" << actual.x << ", " << actual.y << ", " << actual.z
-        << ")";
+        << what << " " << index << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 TEST_F(PlateTest, ARingOfRadiusOneTakesTwentySlicesOfPointThreeOnAShrunkRing) {
@@ -106,8 +104,9 @@ TEST_F(PlateTest, TheProduceHangsOverSlotZeroAtItsOwnHeight) {
     EXPECT_NEAR(produce.z, slot.z, 1e-5f);
     EXPECT_NEAR(produce.y, 2.5f, 1e-5f);
     // Directions are the world's, whatever the plate's turn.
-    ExpectNear(slot, zone->transform()->position() + Dir(0.0f) * zone->decorationRadius() +
-                         engine::vec3::up * 0.05f,
+    ExpectNear(slot,
+               zone->transform()->position() + Dir(0.0f) * zone->decorationRadius() +
+                   engine::vec3::up * 0.05f,
                "slot", 0);
 }
 
@@ -119,16 +118,17 @@ TEST_F(PlateTest, FewerPartsThanSlotsArePaddedWithCopiesInCyclicOrder) {
     const std::vector<engine::Ref<engine::GameObject>> before = produce->parts;
     produce->DropSlices(*zone);
     ASSERT_EQ(produce->parts.size(), 6u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(produce->parts[i].get(), before[i].get());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(produce->parts[i].get(), before[i].get());
     for (std::size_t i = 3; i < 6; ++i) {
         engine::GameObject* copy = produce->parts[i].get();
         engine::GameObject* original = before[i % 3].get();
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy, original);
         EXPECT_EQ(copy->transform()->parent(), original->transform()->parent());
-        EXPECT_NEAR(engine::Distance(copy->transform()->position(),
-                                     original->transform()->position()),
-                    0.0f, 1e-5f)
+        EXPECT_NEAR(
+            engine::Distance(copy->transform()->position(), original->transform()->position()),
+            0.0f, 1e-5f)
             << "copy " << i << " of part " << i % 3;
     }
 }
