@@ -7,6 +7,11 @@
 #include "kitchen/CamController.h"
 #include "kitchen/Coin.h"
 #include "kitchen/InputHandler.h"
+#include "kitchen/Level1Actions.h"
+#include "kitchen/Level2Actions.h"
+#include "kitchen/Level3Actions.h"
+#include "kitchen/Level4Actions.h"
+#include "kitchen/Level5Actions.h"
 #include "kitchen/LevelManager.h"
 #include "kitchen/ScreenshotMoments.h"
 #include "kitchen/Sliceable.h"
@@ -41,6 +46,11 @@ void RegisterActionMethods() {
     ActionMethods::Register<CameraAndToolController>("InitialInputCamSetup",
                                                      &CameraAndToolController::InitialInputCamSetup);
     ActionMethods::Register<CameraAndToolController>("SetFailRot", &CameraAndToolController::SetFailRot);
+    Level1Actions::RegisterActions();
+    Level2Actions::RegisterActions();
+    Level3Actions::RegisterActions();
+    Level4Actions::RegisterActions();
+    Level5Actions::RegisterActions();
 }
 
 void ShowCoinAdditionOnTheLevel(int current, int addition) {
@@ -64,6 +74,11 @@ void RegisterKitchenTypes() {
     SliceableGroup::StaticType();
     Slicer::StaticType();
     StageView::StaticType();
+    Level1Actions::StaticType();
+    Level2Actions::StaticType();
+    Level3Actions::StaticType();
+    Level4Actions::StaticType();
+    Level5Actions::StaticType();
     Plate::StaticType();
     PlateZone::StaticType();
     SlicedPart::StaticType();
