@@ -16,7 +16,7 @@ namespace {
 
 // ---- The text format --------------------------------------------------------------------
 
-enum class Operands { Position, OptionalPosition, Key };
+enum class Operands { Position, OptionalPosition, Key, Seconds };
 
 struct Verb {
     std::string_view word;
@@ -25,13 +25,14 @@ struct Verb {
     bool press;
 };
 
-constexpr std::array<Verb, 6> VERBS = {{
+constexpr std::array<Verb, 7> VERBS = {{
     {"down", InputEventType::PointerDown, Operands::Position, false},
     {"move", InputEventType::PointerMove, Operands::Position, false},
     {"up", InputEventType::PointerUp, Operands::OptionalPosition, false},
     {"keydown", InputEventType::KeyDown, Operands::Key, false},
     {"keyup", InputEventType::KeyUp, Operands::Key, false},
     {"key", InputEventType::KeyDown, Operands::Key, true},
+    {"step", InputEventType::PointerMove, Operands::Seconds, false}, // not an event: a frame time
 }};
 
 const Verb* FindVerb(std::string_view word) {
@@ -44,6 +45,7 @@ std::string_view Usage(Operands operands) {
     case Operands::Position: return "<x> <y>";
     case Operands::OptionalPosition: return "[<x> <y>]";
     case Operands::Key: return "<KEY>";
+    case Operands::Seconds: return "<seconds>";
     }
     return "";
 }
@@ -76,6 +78,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 struct ParsedLine {
     InputEvent event;
     bool press = false;
+    double step = 0.0; // > 0: a step line of this many seconds, not an event
 };
 
 template <class... A>
@@ -99,7 +102,12 @@ public:
         const Verb* verb = FindVerb(fields[1]);
         if (!verb) return Fail(problem, "unknown event '{0}'", fields[1]);
 
-        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press};
+        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press, 0.0};
+        if (verb->operands == Operands::Seconds) {
+            if (!ReadSeconds(*verb, fields.subspan(2), line.step, problem)) return false;
+            lastTime_ = *time;
+            return true;
+        }
         const bool ok = verb->operands == Operands::Key
                             ? ReadKey(*verb, fields.subspan(2), line.event, problem)
                             : ReadPosition(*verb, fields.subspan(2), line.event, problem);
@@ -131,6 +139,16 @@ private:
         const std::optional<KeyCode> key = KeyCodeFromName(operands[0]);
         if (!key) return Fail(problem, "unknown key '{0}'", operands[0]);
         event.key = *key;
+        return true;
+    }
+
+    static bool ReadSeconds(const Verb& verb, std::span<const std::string_view> operands, double& seconds,
+                            std::string& problem) {
+        if (operands.size() != 1) return BadOperands(verb, problem);
+        const std::optional<double> value = ParseNumber(operands[0]);
+        if (!value || *value <= 0.0 || *value > 1.0)
+            return Fail(problem, "bad frame time '{0}' (seconds above 0, at most 1)", operands[0]);
+        seconds = *value;
         return true;
     }
 
@@ -173,6 +191,12 @@ void ScriptedInput::Poll(double now, std::vector<InputEvent>& out) {
     }
 }
 
+double ScriptedInput::StepAt(double now, double fallback) const {
+    const auto after = std::upper_bound(steps_.begin(), steps_.end(), now,
+                                        [](double time, const Step& step) { return time < step.time; });
+    return after == steps_.begin() ? fallback : std::prev(after)->seconds;
+}
+
 // ---- Reading scripts --------------------------------------------------------------------
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string& error) {
@@ -193,7 +217,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             error = fmt::format("line {0}: {1}", lineNumber, problem);
             return std::nullopt;
         }
-        script.Insert({line.event, line.press});
+        if (line.step > 0.0)
+            script.steps_.push_back({line.event.time, line.step});
+        else
+            script.Insert({line.event, line.press});
     }
     return script;
 }
