@@ -225,7 +225,7 @@ int RunGame(const Options& o) {
         recorder.Attach(loop, world);
     }
     if (!StartServices(o.appId)) return 1;
-    if (o.consentDialog) TobrinSDK::GDPRMan::RequestGDPRFlow();
+    if (o.consentDialog) TobrinSDK::GDPRMan::OpenFlow();
     DebugOverlay::Install(world, o.debugMenu);
     WatchLevels(world, tally);
     Debug::SetDrawingEnabled(o.debugLines);

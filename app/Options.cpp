@@ -85,7 +85,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "Write the run's pointer and key events (a window played by a person, or the bot) as an "
                    "--input script with the seed and each frame's time; --headless --input FILE --seed N replays it")
         ->type_name("FILE");
-    cli.add_flag("--consent-dialog", o.consentDialog, "Open the consent dialog at start (on its data settings page)");
+    cli.add_flag("--consent-dialog", o.consentDialog, "Open the consent dialog at start: its first page until a choice has been made, then its data settings");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -72,9 +72,21 @@ void GDPRMan::RequestGDPRFlow() {
         engine::Log::Warning("The consent dialog was asked for before the consent module started");
         return;
     }
-    dialog->ReturnToFlow([ref = engine::Ref<GDPRMan>(module)](bool analytics, bool ads) {
+    dialog->ReturnToFlow(module->ResultHandler());
+    FlowActive(true);
+}
+
+GDPRFlowController::ResultCallback GDPRMan::ResultHandler() {
+    return [ref = engine::Ref<GDPRMan>(this)](bool analytics, bool ads) {
         if (GDPRMan* m = ref.get()) m->OnGDPRFlowResult(analytics, ads);
-    });
+    };
+}
+
+void GDPRMan::OpenFlow() {
+    GDPRFlowController* dialog = gdprCanvas();
+    GDPRMan* module = Instance();
+    if (!dialog || !module || ChoiceConfirmed()) return RequestGDPRFlow();
+    dialog->StartFlow(module->ResultHandler());
     FlowActive(true);
 }
 

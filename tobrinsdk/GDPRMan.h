@@ -55,6 +55,10 @@ class GDPRMan final : public engine::Component, public ITobrinInitiatable {
     // Opens the dialog on its Options page; a warning and nothing else before the module started.
     static void RequestGDPRFlow();
 
+    // The first-time entry (page Intro) while no choice has been confirmed, else as
+    // RequestGDPRFlow: what a developer's "ask at start" opens.
+    static void OpenFlow();
+
     void InitializeSuperEarly(bool hasConsent, ReadyCallback onModuleReadyToUse) override;
     std::string_view LogColorCode() const override { return "440088"; }
     bool IsReady() const override { return isReady_; }
@@ -85,6 +89,7 @@ private:
     static Settings& settings();
 
     void MakeDialog();
+    GDPRFlowController::ResultCallback ResultHandler();
     void ShowReopenButton();
     void Say(std::string_view text) const;
     static void FlowActive(bool active);

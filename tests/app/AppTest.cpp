@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,8 @@ TEST_F(AppTest, HelpDescribesEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--capture", "--screenshots", "--size", "--debug-lines", "--data",
                                "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs",
-                               "--autoplay", "--summary", "--fruit", "--levels", "--events", "--app-id"})
+                               "--autoplay", "--summary", "--fruit", "--levels", "--events", "--app-id", "--debug-menu",
+                               "--record", "--consent-dialog"})
         EXPECT_THAT(run.output, HasSubstr(option));
 }
 
@@ -220,3 +222,43 @@ TEST_F(AppTest, TheBotAndAnInputScriptDoNotPlayTogether) {
 }
 
 } // namespace
+
+// The consent dialog asked for at start: the bot accepts it with the pointer and plays the
+// level; the run is recorded, and the recording replayed without the bot gives the same run.
+TEST_F(AppTest, TheBotAcceptsTheConsentDialogAndItsRecordedLevelReplaysTheSame) {
+    const fs::path recording = scratch / "level.input";
+    const Outcome played =
+        Peelplate("--headless --autoplay --consent-dialog --levels 1 --seed 5 --data " + (scratch / "a").string() +
+                  " --record " + recording.string() + " --summary " + (scratch / "played.json").string());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_THAT(played.output, HasSubstr("Autoplay: accepting the consent dialog"));
+    EXPECT_THAT(played.output, HasSubstr("Level 1 completed"));
+    const Outcome prefs = Peelplate("--prefs --data " + (scratch / "a").string(), "2>/dev/null");
+    const nlohmann::json stored = nlohmann::json::parse(prefs.output);
+    std::map<std::string, int> consent;
+    for (const auto& e : stored)
+        if (e["key"].get<std::string>().rfind("GDPR_", 0) == 0) consent[e["key"]] = e["value"];
+    EXPECT_EQ(consent, (std::map<std::string, int>{{"GDPR_ADJUST_FORGOT", 0},
+                                                   {"GDPR_ADS", 1},
+                                                   {"GDPR_ANALYTICS", 1},
+                                                   {"GDPR_CHOICE_CONFIRMED", 1}}));
+
+    std::ifstream in(recording);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "# peelplate recording: seed 5");
+
+    const Outcome replayed =
+        Peelplate("--headless --consent-dialog --levels 1 --seed 5 --data " + (scratch / "b").string() + " --input " +
+                  recording.string() + " --summary " + (scratch / "replayed.json").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    const nlohmann::json a = ReadJson(scratch / "played.json");
+    EXPECT_EQ(a["levels"].size(), 1u);
+    EXPECT_EQ(ReadJson(scratch / "replayed.json"), a);
+}
+
+TEST_F(AppTest, ARecordingThatCannotBeWrittenStopsTheRun) {
+    const Outcome run = Peelplate("--headless --frames 5 " + Data() + " --record " + (scratch / "no/such/dir/x").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("cannot write the recording"));
+}

@@ -391,6 +391,21 @@ TEST_F(ConsentFlowTest, TheChoicesAndTheReopenButtonSurviveARestart) {
     EXPECT_EQ(Recorded(), (Journal{"attribution.GdprForgetMe"}));
 }
 
+TEST_F(ConsentFlowTest, AskedAtStartItOpensOnIntroUntilAChoiceIsMadeAndAcceptingFromThereStoresBoth) {
+    GDPRMan::OpenFlow();
+    world.Step(FRAME);
+    EXPECT_EQ(dialog().page(), Page::Intro);
+    EXPECT_TRUE(GDPRMan::isGDPR_flowActive());
+    Press(dialog().proceedButton.get()); // "Awesome! I support that :)"
+    EXPECT_FALSE(dialog().isOpen());
+    EXPECT_FALSE(GDPRMan::isGDPR_flowActive());
+    EXPECT_TRUE(GDPRMan::ChoiceConfirmed());
+    EXPECT_TRUE(GDPRMan::HasAnalyticsPermission() && GDPRMan::HasAdPermission());
+    EXPECT_FALSE(ReopenShown());
+    GDPRMan::OpenFlow();
+    EXPECT_EQ(dialog().page(), Page::Options);
+}
+
 TEST_F(ConsentFlowTest, AFreshInstallationHasBothPermissionsOnAndNoReopenButton) {
     EXPECT_TRUE(GDPRMan::HasAnalyticsPermission());
     EXPECT_TRUE(GDPRMan::HasAdPermission());
