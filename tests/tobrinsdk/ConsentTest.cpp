@@ -417,3 +417,26 @@ TEST_F(ConsentFlowTest, AFreshInstallationHasBothPermissionsOnAndNoReopenButton)
 
 } // namespace
 } // namespace sdktest
+
+namespace sdktest {
+namespace {
+
+// The program's SDK object: seven modules, each with its colour, counted by the bootstrap.
+TEST_F(SdkTest, TheSdkTemplateStartsSevenModulesWithTheirColours) {
+    engine::RegisterUiTypes();
+    engine::Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
+    ASSERT_TRUE(TobrinSDK::Tobrin::InitialLoad());
+    EXPECT_EQ(TobrinSDK::Tobrin::tobrin()->initialCount, 7.0f);
+    std::vector<std::string> colours;
+    engine::GameObject* sdk = TobrinSDK::Tobrin::tobrinGo();
+    for (int i = 0; i < sdk->childCount(); ++i)
+        for (const auto& c : sdk->GetChild(i)->components())
+            if (auto* module = dynamic_cast<TobrinSDK::ITobrinInitiatable*>(c.get()))
+                colours.emplace_back(module->LogColorCode());
+    EXPECT_EQ(colours, (std::vector<std::string>{"4B5F81", "29487d", "8CD14F", "f5820d", "9a8ffd", "22AA22", "440088"}));
+    EXPECT_NE(GDPRMan::gdprCanvas(), nullptr);
+    EXPECT_EQ(TobrinSDK::ABMan::Instance()->allSettings().size(), 4u);
+}
+
+} // namespace
+} // namespace sdktest
