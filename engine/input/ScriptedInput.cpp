@@ -50,6 +50,8 @@ std::string_view Usage(Operands operands) {
     return "";
 }
 
+constexpr double MAX_FRAME_SECONDS = 3600.0;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The blank-separated fields of one line, its `#` comment dropped.
@@ -78,7 +80,8 @@ std::optional<double> ParseNumber(std::string_view text) {
 struct ParsedLine {
     InputEvent event;
     bool press = false;
-    double step = 0.0; // > 0: a step line of this many seconds, not an event
+    bool isStep = false; // a step line (a frame time), not an event
+    double step = 0.0;
 };
 
 template <class... A>
@@ -102,9 +105,10 @@ public:
         const Verb* verb = FindVerb(fields[1]);
         if (!verb) return Fail(problem, "unknown event '{0}'", fields[1]);
 
-        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press, 0.0};
+        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press, false, 0.0};
         if (verb->operands == Operands::Seconds) {
             if (!ReadSeconds(*verb, fields.subspan(2), line.step, problem)) return false;
+            line.isStep = true;
             lastTime_ = *time;
             return true;
         }
@@ -146,8 +150,9 @@ private:
                             std::string& problem) {
         if (operands.size() != 1) return BadOperands(verb, problem);
         const std::optional<double> value = ParseNumber(operands[0]);
-        if (!value || *value <= 0.0 || *value > 1.0)
-            return Fail(problem, "bad frame time '{0}' (seconds above 0, at most 1)", operands[0]);
+        // A window's frame can be long (a stall, a drag of the window); the world clamps it anyway.
+        if (!value || *value < 0.0 || *value > MAX_FRAME_SECONDS)
+            return Fail(problem, "bad frame time '{0}' (seconds from 0 to {1})", operands[0], MAX_FRAME_SECONDS);
         seconds = *value;
         return true;
     }
@@ -217,7 +222,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             error = fmt::format("line {0}: {1}", lineNumber, problem);
             return std::nullopt;
         }
-        if (line.step > 0.0)
+        if (line.isStep)
             script.steps_.push_back({line.event.time, line.step});
         else
             script.Insert({line.event, line.press});

@@ -13,8 +13,8 @@
 //     <time> keyup <KEY>       a key goes up
 //     <time> key <KEY>         a key press: down at <time>, up at the next Poll, so the game
 //                              sees it down for exactly one frame whatever the frame rate
-//     <time> step <seconds>    frames that start at or after <time> last <seconds> (a
-//                              recorded run's frame times; headless runs replay them)
+//     <time> step <seconds>    frames that start at or after <time> last <seconds>, 0 to
+//                              3600 (a recorded run's frame times; headless runs replay them)
 //
 // For example:
 //

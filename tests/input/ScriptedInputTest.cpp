@@ -139,9 +139,9 @@ TEST(ScriptedInputTest, RefusesBadLinesNamingLineAndProblem) {
         {"1 down x 2", "line 1: bad coordinate 'x'"},
         {"1 move 1 nan", "line 1: bad coordinate 'nan'"},
         {"1 step", "line 1: 'step' expects <seconds>"},
-        {"1 step 0", "line 1: bad frame time '0' (seconds above 0, at most 1)"},
-        {"1 step -0.1", "line 1: bad frame time '-0.1' (seconds above 0, at most 1)"},
-        {"1 step 2", "line 1: bad frame time '2' (seconds above 0, at most 1)"},
+        {"1 step -0.1", "line 1: bad frame time '-0.1' (seconds from 0 to 3600)"},
+        {"1 step 3601", "line 1: bad frame time '3601' (seconds from 0 to 3600)"},
+        {"1 step x", "line 1: bad frame time 'x' (seconds from 0 to 3600)"},
         {"2 step 0.1\n1 down 1 2", "line 2: time 1 goes backwards (previous 2)"},
     };
     for (const auto& c : cases) {
