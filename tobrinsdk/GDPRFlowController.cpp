@@ -5,6 +5,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -44,6 +45,13 @@ using Step = GDPRFlowController::Step;
 constexpr std::string_view SUPPORT = "Awesome! I support that :)";
 constexpr float LINK_GAP = 16.0f; // canvas units between two link buttons
 
+// The toggle's check graphic fades by itself; what is drawn on it (its "ON" label) follows here.
+void ShowCheckChildren(engine::Toggle* toggle) {
+    if (!toggle || !toggle->graphic) return;
+    engine::Transform* check = toggle->graphic->transform();
+    for (int i = 0; i < check->childCount(); ++i) check->GetChild(i)->gameObject()->SetActive(toggle->isOn());
+}
+
 } // namespace
 
 const std::array<GDPRFlowController::PageRow, 4>& GDPRFlowController::PageTable() {
@@ -82,12 +90,16 @@ void GDPRFlowController::Start() {
     listening_ = true;
     if (proceedButton) proceedButton->onClick.Subscribe(this, &GDPRFlowController::Proceed);
     if (paranoiaButton) paranoiaButton->onClick.Subscribe(this, &GDPRFlowController::BeParanoid);
+    for (engine::Toggle* toggle : {analyticsToggle.get(), adsToggle.get()})
+        if (toggle) toggle->onValueChanged.Subscribe([toggle](bool) { ShowCheckChildren(toggle); });
 }
 
 void GDPRFlowController::Open(ResultCallback onComplete, GDPRpage first) {
     Start(); // a dialog opened in the frame it was made in has not started yet
     if (analyticsToggle) analyticsToggle->SetIsOnWithoutNotify(GDPRMan::HasAnalyticsPermission());
     if (adsToggle) adsToggle->SetIsOnWithoutNotify(GDPRMan::HasAdPermission());
+    ShowCheckChildren(analyticsToggle.get());
+    ShowCheckChildren(adsToggle.get());
     onComplete_analytics_ads = std::move(onComplete);
     if (disruptiveButton) disruptiveButton->gameObject()->SetActive(false);
     if (root) root->SetActive(true);

@@ -14,6 +14,7 @@
 #include "engine/services/Outbox.h"
 #include "engine/services/OutboxServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -353,6 +354,9 @@ TEST_F(ConsentFlowTest, RefusingAnalyticsStopsOutsideEventsForgetsOnceAndShowsTh
     Press(dialog().disruptiveButton.get());
     ASSERT_TRUE(dialog().isOpen());
     EXPECT_FALSE(dialog().analyticsToggle->isOn()); // the stored choice
+    // The switch reads "OFF": the "ON" label on its check graphic is hidden with it.
+    EXPECT_FALSE(dialog().analyticsToggle->graphic->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog().adsToggle->graphic->transform()->GetChild(0)->gameObject()->activeSelf());
     Press(dialog().proceedButton.get());
     Press(dialog().paranoiaButton.get());
     EXPECT_EQ(Recorded(), (Journal{"analytics.NewDesignEvent", "attribution.GdprForgetMe"}));
