@@ -4,8 +4,11 @@
 #include "app/autoplay/PeelBot.h"
 #include "app/autoplay/RunSummary.h"
 #include "app/autoplay/SceneLevel.h"
+#include "app/debug/DebugOverlay.h"
+#include "app/record/InputRecorder.h"
 #include "knife/PeelSandbox.h"
 #include "shell/GameManager.h"
+#include "tobrinsdk/GDPRMan.h"
 
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
@@ -145,6 +148,13 @@ bool WriteSummary(const Options& o, const autoplay::LevelTally& tally, long fram
     return true;
 }
 
+// A recorded script replays at its recorded frame times; other runs step 1/60 s.
+long RunHeadless(FrameLoop& loop, const Options& o, const ScriptedInput* script) {
+    constexpr double STEP = 1.0 / 60.0;
+    if (!script || !script->hasSteps()) return loop.RunHeadless(o.frames, STEP);
+    return loop.RunHeadless(o.frames, [script](double now) { return script->StepAt(now, STEP); });
+}
+
 } // namespace
 
 bool SetUpFolders(const Options& o) {
@@ -205,7 +215,18 @@ int RunGame(const Options& o) {
     }
     FrameLoop loop(world);
     loop.SetVideo(video.get());
+    // After the loop, so that it sees the events the loop's input poll delivered.
+    InputRecorder recorder;
+    if (!o.record.empty()) {
+        if (!recorder.Open(o.record, o.seed.value_or(0), error)) {
+            Log::Error(error);
+            return 1;
+        }
+        recorder.Attach(loop, world);
+    }
     if (!StartServices(o.appId)) return 1;
+    if (o.consentDialog) TobrinSDK::GDPRMan::OpenFlow();
+    DebugOverlay::Install(world, o.debugMenu);
     WatchLevels(world, tally);
     Debug::SetDrawingEnabled(o.debugLines);
     if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
@@ -218,7 +239,7 @@ int RunGame(const Options& o) {
         return 1;
     }
     if (!CheckRequestedFruit(world, o)) return 1;
-    const long frames = o.headless ? loop.RunHeadless(o.frames) : loop.RunWindowed(o.frames);
+    const long frames = o.headless ? RunHeadless(loop, o, script ? &*script : nullptr) : loop.RunWindowed(o.frames);
     const bool summarised = WriteSummary(o, tally, frames);
     const bool captured = WriteCapture(world, o) && summarised;
     loop.Quit();

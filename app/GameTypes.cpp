@@ -1,5 +1,7 @@
 #include "app/GameTypes.h"
 
+#include "app/debug/DebugOverlay.h"
+
 #include "drav/DravTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/Transform.h"
@@ -26,6 +28,7 @@ void RegisterGameTypes() {
     RegisterPeelingTypes();
     RegisterKnifeTypes();
     RegisterKitchenTypes();
+    app::DebugOverlay::StaticType();
 }
 
 } // namespace app

@@ -78,6 +78,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
                  "lines and exit");
     cli.add_option("--app-id", o.appId, "Application identifier instead of the one of content/config/app.json")
         ->type_name("ID");
+    cli.add_flag("--debug-menu", o.debugMenu,
+                 "Show the debug aids in any build (QA and marketing builds always do): the frame-rate "
+                 "readout (F1 shows or hides it) and the test menu behind the corner button");
+    cli.add_option("--record", o.record,
+                   "Write the run's pointer and key events (a window played by a person, or the bot) as an "
+                   "--input script with the seed and each frame's time; --headless --input FILE --seed N replays it")
+        ->type_name("FILE");
+    cli.add_flag("--consent-dialog", o.consentDialog, "Open the consent dialog at start: its first page until a choice has been made, then its data settings");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

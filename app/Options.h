@@ -28,6 +28,9 @@ struct Options {
     bool printPrefs = false;
     bool printEvents = false; // print the service outbox as JSON lines and exit
     std::string appId;        // overrides the configured application identifier
+    bool debugMenu = false;   // the frame-rate readout and the test menu in any build
+    std::string record;       // pointer and key events of the run, written as an --input script
+    bool consentDialog = false; // open the consent dialog at start
 };
 
 // Headless runs draw (offscreen) only when asked for pictures.

@@ -63,6 +63,22 @@ public:
         Text(*pair, field, "iosID", format, out.iosID);
     }
 
+    // A list of texts; a member that is not a list is warned about and ignored, and so is
+    // each entry that is not a text.
+    void TextList(const Json& value, std::string_view field, std::vector<std::string>& out) const {
+        if (!value.is_array()) {
+            Warn(field, fmt::format("expected a list of texts, got {0}", Describe(value)));
+            return;
+        }
+        out.clear();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i].is_string())
+                out.push_back(value[i].get<std::string>());
+            else
+                Warn(fmt::format("{0}[{1}]", field, i), fmt::format("expected a text, got {0}", Describe(value[i])));
+        }
+    }
+
     // The member `key` when it is an object, else null with a warning.
     const Json* Object(const Json& object, std::string_view field, std::string_view key) const {
         const Json* value = Member(object, field, key);
@@ -144,7 +160,7 @@ AppConfig AppConfig::Parse(std::string_view text, std::string_view fileName) {
         reader.WarnFile("expected an object at the top");
         return config;
     }
-    reader.Known(document, "", {"identifier", "productName", "attribution"});
+    reader.Known(document, "", {"identifier", "productName", "attribution", "partnerLinks"});
     reader.Text(document, "", "identifier", TEXT, config.identifier);
     reader.Text(document, "", "productName", TEXT, config.productName);
     if (const Json* attribution = reader.Object(document, "attribution", "attribution")) {
@@ -154,6 +170,9 @@ AppConfig AppConfig::Parse(std::string_view text, std::string_view fileName) {
         reader.Pair(*attribution, "attribution", "startEventToken", EVENT_TOKEN,
                     config.startEventToken);
     }
+    // Optional: a deployment without partners has no list.
+    if (const auto links = document.find("partnerLinks"); links != document.end())
+        reader.TextList(*links, "partnerLinks", config.partnerLinks);
     return config;
 }
 

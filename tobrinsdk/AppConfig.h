@@ -11,7 +11,8 @@
 //       "appToken":        {"androidID": "<12 of a-z0-9>", "iosID": "<12 of a-z0-9>"},
 //       "testAppToken":    {"androidID": "<12 of a-z0-9>", "iosID": "<12 of a-z0-9>"},
 //       "startEventToken": {"androidID": "<6 of a-z0-9>",  "iosID": "<6 of a-z0-9>"}
-//     }
+//     },
+//     "partnerLinks": ["https://www.example.com/privacy", ...]   (optional)
 //   }
 //
 // A bad file never stops the program: a file that cannot be read or parsed gives the
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TobrinSDK {
 
@@ -39,6 +41,7 @@ struct AppConfig {
     IDKeeper appToken;        // the attribution app tokens
     IDKeeper testAppToken;    // the attribution app tokens of the test build
     IDKeeper startEventToken; // the attribution event sent at start in the test build
+    std::vector<std::string> partnerLinks; // the consent dialog's partner addresses
 
     // content/config/app.json under the content folder in force.
     static std::filesystem::path DefaultFile();

@@ -78,6 +78,7 @@ void PeelBot::Tick() {
     const double now = world_.time().realtimeSinceStartup;
     blade_.reset();
     if (world_.activeScene().handle != scene_) ForgetScene();
+    if (PressConsent(now)) return;
     const std::optional<LevelView> level = level_ ? level_() : std::nullopt;
     if (level && level->ended) return PressNext(*level, now);
     // In a level the level driver takes over from a complete peel; the sandbox ends the run.

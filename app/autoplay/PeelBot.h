@@ -21,6 +21,8 @@
 // Deterministic: it reads the fixed-step world and draws from its own seeded generator.
 #pragma once
 
+#include "app/autoplay/ConsentTap.h"
+
 #include "app/autoplay/FingerStroke.h"
 #include "app/autoplay/LiftSchedule.h"
 #include "app/autoplay/SceneLevel.h"
@@ -106,6 +108,8 @@ private:
         float radius = 0.0f;          // world units, the largest half-extent
     };
 
+    // The consent dialog is open: taps its main button (ConsentTap.cpp). False when it is shut.
+    bool PressConsent(double now);
     // A new scene: nothing seen of it yet.
     void ForgetScene();
     // The level has ended: waits for the next-level button and taps it.
@@ -147,6 +151,8 @@ private:
     std::optional<double> panelSince_;   // time the next-level button was first seen
     std::optional<double> tapAt_;        // time of the last tap's press
     int nextLevelTaps_ = 0;
+    ConsentReader consent_ = ConsentAcceptPoint;
+    std::optional<double> consentTapAt_; // time of the last press on the consent dialog
     double quitAt_ = 0.0;
     bool quitRequested_ = false;
     bool installed_ = false;

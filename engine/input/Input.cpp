@@ -81,6 +81,8 @@ Presses KeyPresses(KeyCode key) {
 void Input::SetSource(InputSource* source) { State().source = source; }
 InputSource* Input::source() { return State().source; }
 
+const std::vector<InputEvent>& Input::frameEvents() { return State().events; }
+
 void Input::Poll(double now) {
     InputState& s = State();
     s.pointer.NewFrame();

@@ -10,6 +10,8 @@
 // Process-wide, main thread only. Reset() returns to the start state for tests.
 #pragma once
 
+#include <vector>
+
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Types.h"
@@ -26,6 +28,8 @@ public:
     // Starts a frame: forgets the last frame's downs and ups, then applies every event the
     // source has due at `now` (seconds since the run started).
     static void Poll(double now);
+    // The events the last Poll delivered, in order (what a recorder writes down).
+    static const std::vector<InputEvent>& frameEvents();
 
     // The primary pointer.
     static bool GetPointerDown();     // went down this frame

@@ -29,6 +29,7 @@ constexpr std::array<KeyName, KEY_CODE_COUNT> KEY_NAMES = {{
     {PageDown, "PageDown"},
     {UpArrow, "UpArrow"}, {DownArrow, "DownArrow"}, {LeftArrow, "LeftArrow"},
     {RightArrow, "RightArrow"},
+    {F1, "F1"},
 }};
 // clang-format on
 

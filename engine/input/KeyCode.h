@@ -16,11 +16,12 @@ enum class KeyCode : unsigned char {
     Space, Escape, Return, Tab, Backspace,
     Insert, Delete, Home, End, PageUp, PageDown,
     UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1,
 };
 // clang-format on
 
 // Number of key codes, None included; a key's index is its underlying value.
-inline constexpr std::size_t KEY_CODE_COUNT = static_cast<std::size_t>(KeyCode::RightArrow) + 1;
+inline constexpr std::size_t KEY_CODE_COUNT = static_cast<std::size_t>(KeyCode::F1) + 1;
 
 // The key's name as content writes it: "A", "Alpha7", "Return", "LeftArrow", "None".
 std::string_view KeyCodeName(KeyCode key);

@@ -16,7 +16,7 @@ namespace {
 
 // ---- The text format --------------------------------------------------------------------
 
-enum class Operands { Position, OptionalPosition, Key };
+enum class Operands { Position, OptionalPosition, Key, Seconds };
 
 struct Verb {
     std::string_view word;
@@ -25,13 +25,14 @@ struct Verb {
     bool press;
 };
 
-constexpr std::array<Verb, 6> VERBS = {{
+constexpr std::array<Verb, 7> VERBS = {{
     {"down", InputEventType::PointerDown, Operands::Position, false},
     {"move", InputEventType::PointerMove, Operands::Position, false},
     {"up", InputEventType::PointerUp, Operands::OptionalPosition, false},
     {"keydown", InputEventType::KeyDown, Operands::Key, false},
     {"keyup", InputEventType::KeyUp, Operands::Key, false},
     {"key", InputEventType::KeyDown, Operands::Key, true},
+    {"step", InputEventType::PointerMove, Operands::Seconds, false}, // not an event: a frame time
 }};
 
 const Verb* FindVerb(std::string_view word) {
@@ -44,9 +45,12 @@ std::string_view Usage(Operands operands) {
     case Operands::Position: return "<x> <y>";
     case Operands::OptionalPosition: return "[<x> <y>]";
     case Operands::Key: return "<KEY>";
+    case Operands::Seconds: return "<seconds>";
     }
     return "";
 }
+
+constexpr double MAX_FRAME_SECONDS = 3600.0;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -76,6 +80,8 @@ std::optional<double> ParseNumber(std::string_view text) {
 struct ParsedLine {
     InputEvent event;
     bool press = false;
+    bool isStep = false; // a step line (a frame time), not an event
+    double step = 0.0;
 };
 
 template <class... A>
@@ -99,7 +105,13 @@ public:
         const Verb* verb = FindVerb(fields[1]);
         if (!verb) return Fail(problem, "unknown event '{0}'", fields[1]);
 
-        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press};
+        line = {{*time, verb->type, Vector2{0.0f}, KeyCode::None}, verb->press, false, 0.0};
+        if (verb->operands == Operands::Seconds) {
+            if (!ReadSeconds(*verb, fields.subspan(2), line.step, problem)) return false;
+            line.isStep = true;
+            lastTime_ = *time;
+            return true;
+        }
         const bool ok = verb->operands == Operands::Key
                             ? ReadKey(*verb, fields.subspan(2), line.event, problem)
                             : ReadPosition(*verb, fields.subspan(2), line.event, problem);
@@ -131,6 +143,17 @@ private:
         const std::optional<KeyCode> key = KeyCodeFromName(operands[0]);
         if (!key) return Fail(problem, "unknown key '{0}'", operands[0]);
         event.key = *key;
+        return true;
+    }
+
+    static bool ReadSeconds(const Verb& verb, std::span<const std::string_view> operands, double& seconds,
+                            std::string& problem) {
+        if (operands.size() != 1) return BadOperands(verb, problem);
+        const std::optional<double> value = ParseNumber(operands[0]);
+        // A window's frame can be long (a stall, a drag of the window); the world clamps it anyway.
+        if (!value || *value < 0.0 || *value > MAX_FRAME_SECONDS)
+            return Fail(problem, "bad frame time '{0}' (seconds from 0 to {1})", operands[0], MAX_FRAME_SECONDS);
+        seconds = *value;
         return true;
     }
 
@@ -173,6 +196,12 @@ void ScriptedInput::Poll(double now, std::vector<InputEvent>& out) {
     }
 }
 
+double ScriptedInput::StepAt(double now, double fallback) const {
+    const auto after = std::upper_bound(steps_.begin(), steps_.end(), now,
+                                        [](double time, const Step& step) { return time < step.time; });
+    return after == steps_.begin() ? fallback : std::prev(after)->seconds;
+}
+
 // ---- Reading scripts --------------------------------------------------------------------
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string& error) {
@@ -193,7 +222,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             error = fmt::format("line {0}: {1}", lineNumber, problem);
             return std::nullopt;
         }
-        script.Insert({line.event, line.press});
+        if (line.isStep)
+            script.steps_.push_back({line.event.time, line.step});
+        else
+            script.Insert({line.event, line.press});
     }
     return script;
 }

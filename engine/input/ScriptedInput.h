@@ -13,6 +13,8 @@
 //     <time> keyup <KEY>       a key goes up
 //     <time> key <KEY>         a key press: down at <time>, up at the next Poll, so the game
 //                              sees it down for exactly one frame whatever the frame rate
+//     <time> step <seconds>    frames that start at or after <time> last <seconds>, 0 to
+//                              3600 (a recorded run's frame times; headless runs replay them)
 //
 // For example:
 //
@@ -54,6 +56,11 @@ public:
     // Events not yet delivered.
     std::size_t pendingCount() const { return queue_.size(); }
 
+    // The frame time in force for a frame starting at `now`: the seconds of the last step line
+    // at or before `now`, or `fallback` before the first one (and in scripts without any).
+    double StepAt(double now, double fallback) const;
+    bool hasSteps() const { return !steps_.empty(); }
+
     // The script in `text`, or nullopt with `error` set ("line 3: unknown key 'Foo'").
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string& error);
     // The script in a file; errors start with the file's path ("<path>: line 3: ...").
@@ -70,6 +77,11 @@ private:
 
     std::deque<Entry> queue_;          // undelivered, in delivery order
     std::vector<KeyCode> releaseNext_; // key presses delivered by the last Poll
+    struct Step {
+        double time;
+        double seconds;
+    };
+    std::vector<Step> steps_; // in time order
 };
 
 } // namespace engine

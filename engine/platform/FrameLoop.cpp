@@ -36,10 +36,19 @@ void FrameLoop::ApplyScreenSize() {
     Screen::Set(size.x, size.y, video_->dpi());
 }
 
+void FrameLoop::Step(double seconds) {
+    if (stepObserver_) stepObserver_(seconds);
+    world_.Step(seconds);
+}
+
 long FrameLoop::RunHeadless(long maxFrames, double frameSeconds) {
+    return RunHeadless(maxFrames, [frameSeconds](double) { return frameSeconds; });
+}
+
+long FrameLoop::RunHeadless(long maxFrames, const std::function<double(double now)>& frameSeconds) {
     long frames = 0;
     while ((maxFrames < 0 || frames < maxFrames) && !world_.quitRequested()) {
-        world_.Step(frameSeconds);
+        Step(frameSeconds(world_.time().realtimeSinceStartup));
         ++frames;
     }
     return frames;
@@ -80,7 +89,7 @@ long FrameLoop::RunWindowed(long maxFrames) {
         }
         ApplyFrameRate(appliedRate, vsync);
         const double now = since(Clock::now());
-        world_.Step(now - last);
+        Step(now - last);
         last = now;
         ++frames;
         video_->Present();

@@ -7,6 +7,8 @@
 
 #include "engine/core/World.h"
 
+#include <functional>
+
 namespace engine {
 
 class Video;
@@ -28,6 +30,12 @@ public:
     // Runs frames of `frameSeconds` until the world asks to quit or `maxFrames` frames have run
     // (-1: no limit). Returns the number of frames run.
     long RunHeadless(long maxFrames, double frameSeconds = 1.0 / 60.0);
+    // The same with each frame's time from `frameSeconds(realtimeSinceStartup before the
+    // frame)` (a replayed recording's steps).
+    long RunHeadless(long maxFrames, const std::function<double(double now)>& frameSeconds);
+
+    // Told the exact time of every frame before the frame runs, in both loops (a recorder).
+    void SetStepObserver(std::function<void(double seconds)> observer) { stepObserver_ = std::move(observer); }
 
     // Runs frames in real time in the attached video's window until the window is closed, the
     // world asks to quit or `maxFrames` frames have run (-1: no limit); then quits (Quit()).
@@ -48,7 +56,10 @@ private:
     void ApplyFrameRate(int& appliedRate, bool& vsync);
 
     World& world_;
+    void Step(double seconds);
+
     Video* video_ = nullptr;
+    std::function<void(double)> stepObserver_;
     bool quitSent_ = false;
     bool paused_ = false;
 };

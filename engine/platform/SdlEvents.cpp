@@ -106,6 +106,7 @@ std::optional<KeyCode> KeyFromSdl(SDL_Keycode key) {
     case SDLK_DOWN: return KeyCode::DownArrow;
     case SDLK_LEFT: return KeyCode::LeftArrow;
     case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_F1: return KeyCode::F1;
     default: return std::nullopt;
     }
 }

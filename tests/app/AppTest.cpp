@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,8 @@ TEST_F(AppTest, HelpDescribesEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--capture", "--screenshots", "--size", "--debug-lines", "--data",
                                "--content", "--seed", "--scene", "--frames", "--input", "--check-content", "--prefs",
-                               "--autoplay", "--summary", "--fruit", "--levels", "--events", "--app-id"})
+                               "--autoplay", "--summary", "--fruit", "--levels", "--events", "--app-id", "--debug-menu",
+                               "--record", "--consent-dialog"})
         EXPECT_THAT(run.output, HasSubstr(option));
 }
 
@@ -220,3 +222,100 @@ TEST_F(AppTest, TheBotAndAnInputScriptDoNotPlayTogether) {
 }
 
 } // namespace
+
+// The consent dialog asked for at start: the bot accepts it with the pointer and plays the
+// level; the run is recorded, and the recording replayed without the bot gives the same run.
+TEST_F(AppTest, TheBotAcceptsTheConsentDialogAndItsRecordedLevelReplaysTheSame) {
+    const fs::path recording = scratch / "level.input";
+    const Outcome played =
+        Peelplate("--headless --autoplay --consent-dialog --levels 1 --seed 5 --data " + (scratch / "a").string() +
+                  " --record " + recording.string() + " --summary " + (scratch / "played.json").string());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_THAT(played.output, HasSubstr("Autoplay: accepting the consent dialog"));
+    EXPECT_THAT(played.output, HasSubstr("Level 1 completed"));
+    const Outcome prefs = Peelplate("--prefs --data " + (scratch / "a").string(), "2>/dev/null");
+    const nlohmann::json stored = nlohmann::json::parse(prefs.output);
+    std::map<std::string, int> consent;
+    for (const auto& e : stored)
+        if (e["key"].get<std::string>().rfind("GDPR_", 0) == 0) consent[e["key"]] = e["value"];
+    EXPECT_EQ(consent, (std::map<std::string, int>{{"GDPR_ADJUST_FORGOT", 0},
+                                                   {"GDPR_ADS", 1},
+                                                   {"GDPR_ANALYTICS", 1},
+                                                   {"GDPR_CHOICE_CONFIRMED", 1}}));
+
+    std::ifstream in(recording);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "# peelplate recording: seed 5");
+
+    const Outcome replayed =
+        Peelplate("--headless --consent-dialog --levels 1 --seed 5 --data " + (scratch / "b").string() + " --input " +
+                  recording.string() + " --summary " + (scratch / "replayed.json").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    const nlohmann::json a = ReadJson(scratch / "played.json");
+    EXPECT_EQ(a["levels"].size(), 1u);
+    EXPECT_EQ(ReadJson(scratch / "replayed.json"), a);
+}
+
+TEST_F(AppTest, ARecordingThatCannotBeWrittenStopsTheRun) {
+    const Outcome run = Peelplate("--headless --frames 5 " + Data() + " --record " + (scratch / "no/such/dir/x").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("cannot write the recording"));
+}
+
+// The test menu with the mouse, at the 1080x1920 layout of templates/debug_overlay.json: the
+// corner button at (984, 84); entry i at (540, 1504 - 132 i); the confirmation's Clear at (540, 830).
+TEST_F(AppTest, TheTestMenuEntriesWorkWithThePointer) {
+    const auto script = [this](const std::string& name, const std::string& text) {
+        std::ofstream(scratch / name) << text;
+        return (scratch / name).string();
+    };
+    const auto stored = [this] {
+        std::map<std::string, int> out;
+        const Outcome prefs = Peelplate("--prefs " + Data(), "2>/dev/null");
+        for (const auto& e : nlohmann::json::parse(prefs.output))
+            if (e["kind"] == "int") out[e["key"]] = e["value"];
+        return out;
+    };
+    // +1000 coins (entry 2), then next level (entry 5).
+    Outcome run = Peelplate("--headless --debug-menu --frames 300 --seed 1 " + Data() + " --input " +
+                            script("coins.in", "1 down 984 84\n1.05 up\n1.5 down 540 1240\n1.55 up\n"
+                                               "2 down 540 844\n2.05 up\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Scene 'level2' loaded"));
+    EXPECT_EQ(stored()["coin"], 1000);
+    EXPECT_EQ(stored()["level"], 2);
+
+    // Complete the peel (3), skip to the next action (4), restart the level (6).
+    run = Peelplate("--headless --debug-menu --frames 600 --seed 1 " + Data() + " --input " +
+                    script("level.in", "1 down 984 84\n1.05 up\n1.5 down 540 1108\n1.55 up\n"
+                                       "4 down 984 84\n4.05 up\n4.5 down 540 976\n4.55 up\n"
+                                       "6 down 984 84\n6.05 up\n6.5 down 540 712\n6.55 up\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Level Completed"));
+    EXPECT_THAT(run.output, HasSubstr("Test menu: Skip to the next action"));
+    EXPECT_THAT(run.output, HasSubstr("Level Restarted"));
+
+    // Clear stored settings (7) asks first; Cancel-free path: Clear.
+    run = Peelplate("--headless --debug-menu --frames 300 --seed 1 " + Data() + " --input " +
+                    script("clear.in", "1 down 984 84\n1.05 up\n1.5 down 540 580\n1.55 up\n"
+                                       "2 down 540 830\n2.05 up\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Scene 'level1' loaded"));
+    const std::map<std::string, int> after = stored();
+    EXPECT_FALSE(after.contains("coin"));
+    EXPECT_FALSE(after.contains("level"));
+    EXPECT_EQ(after.at("GDPR_ANALYTICS"), 1);
+}
+
+TEST_F(AppTest, ProductionBuildsShowNoDebugAidsWithoutTheOption) {
+    const Outcome run = Peelplate("--headless --frames 120 " + Data() + " --input " +
+                                  [this] {
+                                      std::ofstream(scratch / "tap.in")
+                                          << "1 down 984 84\n1.05 up\n1.5 down 540 1240\n1.55 up\n";
+                                      return (scratch / "tap.in").string();
+                                  }());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Test menu")));
+    EXPECT_THAT(Peelplate("--prefs " + Data(), "2>/dev/null").output, Not(HasSubstr("1000")));
+}

@@ -138,6 +138,11 @@ TEST(ScriptedInputTest, RefusesBadLinesNamingLineAndProblem) {
         {"1 keyup A B", "line 1: 'keyup' expects <KEY>"},
         {"1 down x 2", "line 1: bad coordinate 'x'"},
         {"1 move 1 nan", "line 1: bad coordinate 'nan'"},
+        {"1 step", "line 1: 'step' expects <seconds>"},
+        {"1 step -0.1", "line 1: bad frame time '-0.1' (seconds from 0 to 3600)"},
+        {"1 step 3601", "line 1: bad frame time '3601' (seconds from 0 to 3600)"},
+        {"1 step x", "line 1: bad frame time 'x' (seconds from 0 to 3600)"},
+        {"2 step 0.1\n1 down 1 2", "line 2: time 1 goes backwards (previous 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -145,6 +150,24 @@ TEST(ScriptedInputTest, RefusesBadLinesNamingLineAndProblem) {
         EXPECT_FALSE(ScriptedInput::Parse(c.text, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A recorded run's frame times: each step line holds from its time until the next one.
+TEST(ScriptedInputTest, StepLinesGiveTheFrameTimeInForceAndAreNoEvents) {
+    std::string error;
+    auto script = ScriptedInput::Parse("0 step 0.016666666666666666\n0.5 down 1 2\n"
+                                       "0.5 step 0.04\n1.25 step 0.02\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->hasSteps());
+    EXPECT_EQ(script->pendingCount(), 1u);
+    const struct {
+        double now;
+        double step;
+    } cases[] = {{0.0, 1.0 / 60.0}, {0.49, 1.0 / 60.0}, {0.5, 0.04}, {1.2, 0.04}, {1.25, 0.02}, {9.0, 0.02}};
+    for (const auto& c : cases) EXPECT_EQ(script->StepAt(c.now, 0.5), c.step) << c.now;
+    auto plain = ScriptedInput::Parse("0.1 step 0.05\n", error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->StepAt(0.05, 0.25), 0.25); // before the first step line: the fallback
 }
 
 class ScriptFileTest : public ::testing::Test {

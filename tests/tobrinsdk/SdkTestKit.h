@@ -7,11 +7,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/Services.h"
+#include "tobrinsdk/ABMan.h"
 #include "tobrinsdk/AdjustMan.h"
 #include "tobrinsdk/AppConfig.h"
 #include "tobrinsdk/Centralizer.h"
 #include "tobrinsdk/GACore.h"
+#include "tobrinsdk/GDPRMan.h"
+#include "tobrinsdk/HardAB.h"
 #include "tobrinsdk/Tobrin.h"
 #include "tobrinsdk/TobrinSplash.h"
 #include "tobrinsdk/TobrinTypes.h"
@@ -99,6 +103,11 @@ inline void ResetSdkState() {
     TobrinSDK::GACore::ResetForTests();
     TobrinSDK::Centralizer::ResetForTests();
     TobrinSDK::AppConfig::ResetForTests();
+    TobrinSDK::ABMan::ResetForTests();
+    TobrinSDK::GDPRMan::ResetForTests();
+    TobrinSDK::HardAB::ResetForTests();
+    engine::ClearSettingRegistriesForTests<TobrinSDK::HardDataRegistry>();
+    engine::Prefs::Reset();
     engine::Services::Reset();
     engine::Application::Reset();
     engine::Assets::Reset();
