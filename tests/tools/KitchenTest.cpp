@@ -1,0 +1,148 @@
+// The kitchen's cut produce: every piece is a closed solid wound outward and centred on its
+// own middle; the pieces put back at their positions tile the produce along its axis, cut
+// where the templates say; the groups' halves and wedges stay on their side of the axis.
+#include "tests/tools/MeshChecks.h"
+#include "tools/kitchen/Kitchen.h"
+#include "tools/kitchen/ProduceFiles.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+
+namespace bake {
+namespace {
+
+using engine::Mesh;
+using engine::Vector3;
+
+// The skin and the cut faces alone (sub-meshes 0 and 1): a calyx on top is not part of the solid.
+Mesh Solid(const Mesh& mesh) {
+    Mesh solid("solid");
+    solid.SetVertices(mesh.vertices());
+    std::vector<std::uint32_t> tris = mesh.GetTriangles(0);
+    if (mesh.subMeshCount() > 1) {
+        const auto& cut = mesh.GetTriangles(1);
+        tris.insert(tris.end(), cut.begin(), cut.end());
+    }
+    solid.SetTriangles(tris);
+    return solid;
+}
+
+float SignedVolume(const Mesh& mesh) {
+    float volume = 0.0f;
+    for (std::size_t t = 0; t < std::size_t(mesh.triangleCount()); ++t) {
+        const auto tri = test::Triangle(mesh, t);
+        volume += glm::dot(tri[0], glm::cross(tri[1], tri[2])) / 6.0f;
+    }
+    return volume;
+}
+
+// Lowest and highest x of the solid's triangles.
+std::pair<float, float> SolidExtentX(const Mesh& mesh) {
+    const Mesh solid = Solid(mesh);
+    float lo = 1e9f, hi = -1e9f;
+    for (const std::uint32_t v : solid.GetTriangles(0)) {
+        lo = std::min(lo, solid.vertices()[v].x);
+        hi = std::max(hi, solid.vertices()[v].x);
+    }
+    return {lo, hi};
+}
+
+void ExpectClosedSolid(const Mesh& mesh, const std::string& label) {
+    const Mesh solid = Solid(mesh);
+    EXPECT_EQ(test::OpenOrOverusedEdges(solid), 0u) << label << " is not closed";
+    EXPECT_GT(SignedVolume(solid), 0.0f) << label << " is wound inside out";
+    ASSERT_GE(mesh.subMeshCount(), 2) << label;
+    EXPECT_FALSE(mesh.GetTriangles(1).empty()) << label << " has no cut face";
+}
+
+class CutProduceTest : public ::testing::TestWithParam<int> {
+protected:
+    ProduceShape shape = BoardProduceShapes()[std::size_t(GetParam())];
+    ProduceSolid solid{shape};
+};
+
+TEST_P(CutProduceTest, BoardPartsAreClosedCentredAndTileTheProduce) {
+    std::vector<Mesh> meshes;
+    const auto parts = CutParts(solid, solid.BoardPieces(), "x.glb", "part", meshes);
+    ASSERT_EQ(parts.size(), std::size_t(shape.parts));
+    float previousLow = solid.xMax();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string label = fmt::format("{} {}", shape.name, parts[i].name);
+        EXPECT_EQ(parts[i].name, fmt::format("Part {}", i));
+        ExpectClosedSolid(meshes[i], label);
+        EXPECT_LT(glm::length(meshes[i].bounds().center), 1e-4f) << label << " is not centred on itself";
+        // Back in place, each part ends where the previous one began.
+        const auto [lo, hi] = SolidExtentX(meshes[i]);
+        EXPECT_NEAR(parts[i].position.x + hi, previousLow, 2e-4f) << label;
+        previousLow = parts[i].position.x + lo;
+        if (i == 0) {
+            EXPECT_NEAR(previousLow, shape.firstCut, 2e-4f) << label << ": the first cut";
+        } else if (i + 1 < parts.size()) {
+            EXPECT_NEAR(hi - lo, shape.thickness, 2e-4f) << label;
+        }
+    }
+    EXPECT_NEAR(previousLow, solid.xMin(), 2e-4f);
+    EXPECT_GE(shape.thickness, 0.09f);
+    EXPECT_LE(shape.thickness, 0.16f);
+}
+
+TEST_P(CutProduceTest, PlateSlicesAreEqualClosedSlices) {
+    std::vector<Mesh> meshes;
+    const auto parts = CutParts(solid, solid.PlatePieces(), "x.glb", "plate", meshes);
+    ASSERT_GE(parts.size(), 4u);
+    ASSERT_LE(parts.size(), 6u);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ExpectClosedSolid(meshes[i], fmt::format("{} plate {}", shape.name, i));
+        EXPECT_NEAR(meshes[i].bounds().size().x, shape.thickness, 2e-4f);
+        if (i > 0) {
+            EXPECT_LT(parts[i].position.x, parts[i - 1].position.x) << "part 0 is the one furthest toward +X";
+        }
+    }
+}
+
+std::string ShapeName(const ::testing::TestParamInfo<int>& info) { return BoardProduceShapes()[std::size_t(info.param)].name; }
+
+INSTANTIATE_TEST_SUITE_P(Produce, CutProduceTest, ::testing::Range(0, 5), ShapeName);
+
+TEST(CucumberGroups, HalvesKeepToTheirSideAndAreClosed) {
+    std::vector<Mesh> meshes;
+    const kit::Json objects = CucumberHalfObjects(0.0f, meshes);
+    std::size_t mesh = 0;
+    for (const kit::Json& o : objects) {
+        if (!o.contains("components")) continue;
+        const std::string parent = o["parent"];
+        const float side = parent == "half0" ? 1.0f : -1.0f;
+        ASSERT_TRUE(parent == "half0" || parent == "half1") << parent;
+        const Mesh& m = meshes[mesh++];
+        ExpectClosedSolid(m, parent + " " + o["name"].get<std::string>());
+        const float z = o["position"][2].get<float>();
+        const float nearest = side > 0 ? z + m.bounds().min().z : -(z + m.bounds().max().z); // toward the split plane
+        EXPECT_GT(nearest, -2e-4f) << parent << " " << o["name"] << " crosses the split plane";
+        EXPECT_LT(nearest, 2e-4f) << parent << " " << o["name"] << " does not reach the split plane";
+    }
+    EXPECT_EQ(mesh, meshes.size());
+    EXPECT_EQ(objects[1]["name"], "Half 0");
+}
+
+TEST(CucumberGroups, FlowerWedgesAreClosedAndMoveApartFromTheAxis) {
+    std::vector<Mesh> meshes;
+    const kit::Json together = CucumberFlowerObjects(0.0f, meshes);
+    std::vector<Mesh> unused;
+    const kit::Json apart = CucumberFlowerObjects(0.1f, unused);
+    ASSERT_EQ(meshes.size(), 6u);
+    for (std::size_t k = 0; k < meshes.size(); ++k) {
+        ExpectClosedSolid(meshes[k], fmt::format("wedge {}", k));
+        EXPECT_EQ(together[k + 1]["name"], fmt::format("Piece {}", k));
+        const Vector3 p0(together[k + 1]["position"][1].get<float>(), together[k + 1]["position"][2].get<float>(), 0.0f);
+        const Vector3 p1(apart[k + 1]["position"][1].get<float>(), apart[k + 1]["position"][2].get<float>(), 0.0f);
+        EXPECT_GT(glm::length(p1), glm::length(p0) + 0.09f) << "wedge " << k << " moves out from the axis";
+    }
+}
+
+} // namespace
+} // namespace bake
