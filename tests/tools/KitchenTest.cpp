@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 
@@ -142,6 +144,49 @@ TEST(CucumberGroups, FlowerWedgesAreClosedAndMoveApartFromTheAxis) {
         const Vector3 p1(apart[k + 1]["position"][1].get<float>(), apart[k + 1]["position"][2].get<float>(), 0.0f);
         EXPECT_GT(glm::length(p1), glm::length(p0) + 0.09f) << "wedge " << k << " moves out from the axis";
     }
+}
+
+} // namespace
+} // namespace bake
+
+namespace bake {
+namespace {
+
+nlohmann::json ReadContent(const std::string& path) {
+    std::ifstream in(std::filesystem::path(PP_REPOSITORY_CONTENT_DIR) / path);
+    return nlohmann::json::parse(in);
+}
+
+// The roll's clip starts from the pose the template lays the petals in (the "Idle" state has
+// no clip, so a jump there would show), and ends with every petal gathered round the root.
+TEST(TomatoRoll, TheClipStartsAtTheTemplatesPoseAndEndsInARose) {
+    const auto roll = ReadContent("templates/kitchen/tomato_flower_roll.json");
+    const auto clip = ReadContent("anims/tomato_roll_decorate.json");
+    int petals = 0;
+    for (const auto& o : roll["objects"]) {
+        if (!o.contains("parent")) continue;
+        ++petals;
+        const std::string name = o["name"];
+        bool position = false, rotation = false;
+        for (const auto& track : clip["tracks"]) {
+            if (track["path"] != name) continue;
+            const bool isPosition = track["property"] == "localPosition";
+            const auto& pose = o[isPosition ? "position" : "rotation"];
+            (isPosition ? position : rotation) = true;
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto& keys = track[std::string(1, "xyz"[axis])];
+                EXPECT_FLOAT_EQ(keys.front()[1].get<float>(), pose[std::size_t(axis)].get<float>()) << name << " axis " << axis;
+                EXPECT_LE(keys.back()[0].get<float>(), clip["length"].get<float>()) << name << " ends after the clip";
+            }
+            if (isPosition) {
+                const Vector3 end(track["x"].back()[1].get<float>(), track["y"].back()[1].get<float>(), track["z"].back()[1].get<float>());
+                EXPECT_LT(glm::length(end), 0.15f) << name << " is not gathered into the rose";
+            }
+        }
+        EXPECT_TRUE(position && rotation) << name << " is not animated";
+    }
+    EXPECT_GE(petals, 5);
+    EXPECT_LE(petals, 7);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ Color TomatoFlesh(const Vector2& uv) {
     c = Mix(c, Hex("#F6A89B"), 0.92f * inChamber);
     c = Mix(c, Hex("#FAC9BD"), 0.5f * SmoothStep(0.03f, 0.12f, inside));
     const Noise::Cell seed = TOMATO_NOISE.Cellular(Vector3(uv.x * 28.0f, uv.y * 28.0f, 0.0f));
-    c = Mix(c, Hex("#EFC95A"), SmoothStep(0.02f, 0.05f, inside) * SmoothStep(0.27f, 0.15f, seed.distance));
+    c = Mix(c, Hex("#EBC04A"), SmoothStep(0.02f, 0.05f, inside) * SmoothStep(0.3f, 0.17f, seed.distance));
     c = Mix(c, Hex("#C81E16"), SmoothStep(0.95f, 1.0f, d.rho)); // the skin's edge
     return c;
 }

@@ -76,7 +76,7 @@ std::shared_ptr<engine::Texture2D> Draw(const std::vector<Layer>& layers) {
 }
 
 std::vector<Layer> Carrot() {
-    const Vector2 top(0.7f, 0.68f), tip(0.17f, 0.15f);
+    const Vector2 top(0.66f, 0.64f), tip(0.15f, 0.13f);
     std::vector<Layer> layers;
     for (const float a : {-0.5f, 0.25f, 1.0f})
         layers.push_back({[=](const Vector2& p) { return Ellipse(p, top + Vector2(0.09f, 0.09f) + 0.06f * Vector2(std::cos(a + 0.8f), std::sin(a + 0.8f)), {0.14f, 0.045f}, a + 0.8f); },
