@@ -55,8 +55,9 @@ void AddSet(Json& objects) {
     Json lighting = kit::Object("lighting", "Lighting");
     lighting["components"] = Json::array({Component("SceneLighting", {{"ambientSkyColor", "#7E746C"}})});
     objects.push_back(lighting);
-    objects.push_back(kit::WithMesh(kit::Object("counter", "Countertop"), "meshes/kitchen.glb#countertop", {"materials/countertop.json"}));
-    Json backdrop = kit::WithMesh(kit::Object("backdrop", "Backdrop", {}, Vector3(0.0f, 0.0f, 4.0f)), "meshes/kitchen.glb#backdrop",
+    objects.push_back(kit::WithMesh(kit::Object("counter", "Countertop", {}, Vector3(0.0f, 0.0f, -0.6f)), "meshes/kitchen.glb#countertop",
+                                    {"materials/countertop.json"}));
+    Json backdrop = kit::WithMesh(kit::Object("backdrop", "Backdrop", {}, Vector3(0.0f, 0.0f, 3.4f)), "meshes/kitchen.glb#backdrop",
                                   {"materials/backdrop.json"});
     backdrop["components"][1]["fields"]["shadowCastingMode"] = 0;
     objects.push_back(backdrop);
@@ -114,18 +115,18 @@ void BakeKitchenPreview(BakeSink& sink) {
     Add(objects, Exploded(StrawberryShape(), "strawberry", Vector3(1.25f, 0.3f, -2.45f), 55.0f));
     std::vector<engine::Mesh> unused;
     Json half = CucumberHalfObjects(0.12f, unused);
-    half[0]["position"] = kit::Vec(Vector3(-0.85f, 0.24f, -3.2f));
+    half[0]["position"] = kit::Vec(Vector3(-0.75f, 0.24f, -3.4f));
     half[0]["rotation"] = kit::Vec(Vector3(0.0f, 20.0f, 0.0f));
     Add(objects, half);
     Json flower = CucumberFlowerObjects(0.1f, unused);
-    flower[0]["position"] = kit::Vec(Vector3(1.3f, 0.34f, -2.95f));
+    flower[0]["position"] = kit::Vec(Vector3(1.3f, 0.34f, -3.4f));
     flower[0]["rotation"] = kit::Vec(Vector3(0.0f, 50.0f, 0.0f));
     Add(objects, flower);
-    objects.push_back(Copy("roll", "templates/kitchen/tomato_flower_roll.json", Vector3(-0.1f, 0.0f, -3.75f)));
+    objects.push_back(Copy("roll", "templates/kitchen/tomato_flower_roll.json", Vector3(-0.35f, 0.0f, -4.05f)));
     Json rose = TomatoRollObjects(true);
     for (Json& o : rose) o["id"] = "rose_" + o["id"].get<std::string>();
     rose[0]["name"] = "Tomato Rose";
-    rose[0]["position"] = kit::Vec(Vector3(1.35f, 0.0f, -3.6f));
+    rose[0]["position"] = kit::Vec(Vector3(1.35f, 0.0f, -4.05f));
     rose[0].erase("components");
     for (std::size_t i = 1; i < rose.size(); ++i) rose[i]["parent"] = "rose_roll";
     Add(objects, rose);
