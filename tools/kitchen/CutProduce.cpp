@@ -15,6 +15,9 @@ constexpr int TABLE_SAMPLES = 2000;
 constexpr float STATION_STEP = 0.018f; // along the meridian, between skin rings
 constexpr int CUT_RINGS = 4;           // rings of a cut face from the axis to the skin
 constexpr float EPSILON = 1e-5f;
+// A lengthwise cut face samples the flesh disc along a ray that turns slowly with x, so what
+// repeats round the disc (seeds) repeats along the cut instead of smearing into stripes.
+constexpr float SIDE_SWEEP = 7.5f; // radians per unit of x
 
 Vector2 DiscUV(float fraction, float phi) {
     return Vector2(0.5f + 0.5f * fraction * std::sin(phi), 0.5f + 0.5f * fraction * std::cos(phi));
@@ -122,7 +125,7 @@ void ProduceSolid::AddSide(KitMesh& m, const std::vector<float>& xs, float phi, 
         std::vector<std::uint32_t> row;
         for (int j = 0; j <= CUT_RINGS; ++j) {
             const float fraction = float(j) / float(CUT_RINGS);
-            row.push_back(m.AddVertex(Surface(x, phi, fraction), engine::Color::White(), DiscUV(fraction, phi)));
+            row.push_back(m.AddVertex(Surface(x, phi, fraction), engine::Color::White(), DiscUV(fraction, phi + SIDE_SWEEP * x)));
         }
         rows.push_back(std::move(row));
     }
