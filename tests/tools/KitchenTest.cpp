@@ -5,6 +5,8 @@
 #include "tools/kitchen/Kitchen.h"
 #include "tools/kitchen/ProduceFiles.h"
 
+#include "engine/content/MeshIO.h"
+
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -187,6 +189,69 @@ TEST(TomatoRoll, TheClipStartsAtTheTemplatesPoseAndEndsInARose) {
     }
     EXPECT_GE(petals, 5);
     EXPECT_LE(petals, 7);
+}
+
+} // namespace
+} // namespace bake
+
+namespace bake {
+namespace {
+
+std::shared_ptr<Mesh> LoadKitchenMesh(const std::string& file, const std::string& name) {
+    std::string error;
+    auto mesh = engine::LoadMesh(std::filesystem::path(PP_REPOSITORY_CONTENT_DIR) / "meshes/kitchen" / file, error, name);
+    EXPECT_TRUE(mesh) << error;
+    return mesh;
+}
+
+// The numbers scenes are authored from: where the board's and the plate's tops are, the
+// rings' radii and facing, the knife's frame.
+TEST(KitchenProps, BoardAndPlateTopsAreWhereScenesPutThings) {
+    const auto board = LoadKitchenMesh("board.glb", "board");
+    ASSERT_TRUE(board);
+    EXPECT_NEAR(board->bounds().min().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(board->bounds().max().y, 0.12f, 1e-5f);
+    EXPECT_NEAR(board->bounds().size().x, 3.2f, 1e-4f);
+    EXPECT_NEAR(board->bounds().size().z, 1.6f, 1e-4f);
+    const auto board0 = test::RayDistance(*board, Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(board0);
+    EXPECT_NEAR(*board0, 1.0f - 0.12f, 1e-4f);
+
+    const auto collider = LoadKitchenMesh("plate.glb", "collider");
+    ASSERT_TRUE(collider);
+    for (const float r : {0.0f, 0.5f, 1.05f}) {
+        const auto d = test::RayDistance(*collider, Vector3(r, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+        ASSERT_TRUE(d) << r;
+        EXPECT_NEAR(1.0f - *d, 0.06f, 0.004f) << "the plate's well at r = " << r;
+    }
+    EXPECT_NEAR(LoadKitchenMesh("plate.glb", "plate")->bounds().extents.x, 1.3f, 1e-4f);
+}
+
+TEST(KitchenProps, ZoneRingsLieFlatAtTheirRadiusFacingUp) {
+    for (const int r : {30, 45, 60, 75, 90, 105}) {
+        const auto ring = LoadKitchenMesh("zones.glb", fmt::format("ring_{}", r));
+        ASSERT_TRUE(ring);
+        const float radius = float(r) / 100.0f;
+        EXPECT_NEAR(ring->bounds().extents.x, radius + 0.0125f, 0.002f) << r;
+        EXPECT_LT(ring->bounds().size().y, 1e-5f) << r;
+        for (std::size_t t = 0; t < std::size_t(ring->triangleCount()); ++t)
+            ASSERT_GT(test::FaceNormal(*ring, t).y, 0.0f) << "ring " << r << " triangle " << t << " faces down";
+    }
+}
+
+TEST(KitchenProps, TheKnifeCutsAlongMinusYWithItsTipTowardPlusZ) {
+    const auto blade = LoadKitchenMesh("chef_knife.glb", "blade");
+    const auto handle = LoadKitchenMesh("chef_knife.glb", "handle");
+    ASSERT_TRUE(blade && handle);
+    EXPECT_NEAR(blade->bounds().min().y, 0.0f, 1e-4f) << "the edge is the lowest point";
+    EXPECT_LT(blade->bounds().size().x, 0.06f) << "the blade lies in the YZ plane";
+    EXPECT_GT(blade->bounds().max().z, 0.4f) << "the tip is toward +Z";
+    EXPECT_LT(handle->bounds().max().z, blade->bounds().min().z + 0.05f) << "the handle is toward -Z";
+    EXPECT_GT(handle->bounds().center.y, 0.1f) << "the handle is up off the edge";
+    const float length = blade->bounds().max().z - handle->bounds().min().z;
+    EXPECT_NEAR(length, 1.6f, 0.08f);
+    // The origin is on the edge: just above it, a ray across the blade meets it.
+    EXPECT_TRUE(test::RayDistance(*blade, Vector3(1.0f, 0.01f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f)));
 }
 
 } // namespace
