@@ -1,6 +1,7 @@
 // The baker's recipe list: every content file it owns, in bake order.
 #include "tools/Baker.h"
 #include "tools/SceneAuthoring.h"
+#include "tools/kitchen/Kitchen.h"
 #include "tools/produce/Produce.h"
 #include "tools/props/Props.h"
 
@@ -32,6 +33,17 @@ std::vector<Recipe> AllRecipes() {
         {"bin", BakeBin},
         {"kitchen", BakeKitchen},
         {"markers", BakeMarkers},
+        {"carrot slices", [](BakeSink& s) { BakeCutProduce(CarrotShape(), s); }},
+        {"tomato slices", [](BakeSink& s) { BakeCutProduce(TomatoShape(), s); }},
+        {"cucumber slices", [](BakeSink& s) { BakeCutProduce(CucumberShape(), s); }},
+        {"kiwi slices", [](BakeSink& s) { BakeCutProduce(KiwiShape(), s); }},
+        {"strawberry slices", [](BakeSink& s) { BakeCutProduce(StrawberryShape(), s); }},
+        {"kitchen props", BakeKitchenProps},
+        {"chef knife", BakeChefKnife},
+        {"cucumber groups", BakeCucumberGroups},
+        {"tomato flower", BakeTomatoFlower},
+        {"produce icons", BakeProduceIcons},
+        {"kitchen preview", BakeKitchenPreview},
         // After the meshes: the grid is built from the baked skins.
         PeelableGrid("scenes/peel_sandbox.json"),
         PeelableGrid("scenes/level1.json"),
