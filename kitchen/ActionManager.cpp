@@ -3,6 +3,8 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "kitchen/Actions.h"
 #include "kitchen/LevelManager.h"
 
 #include <fmt/format.h>
@@ -88,6 +90,13 @@ void ActionEntry::Invoke() const {
         c.Invoke();
 }
 
+Actions* ActionManager::Script() const {
+    for (const ActionEntry& entry : actionList)
+        for (const ActionCall& call : entry.calls)
+            if (auto* script = dynamic_cast<Actions*>(call.component.get())) return script;
+    return nullptr;
+}
+
 void ActionManager::Start() {
     InvokeCurrent();
 }
@@ -117,7 +126,9 @@ void ActionManager::InvokeCurrent() {
         return;
     }
     const ActionEntry& entry = actionList[static_cast<std::size_t>(currentActionSerial)];
-    for (const ActionCall& c : entry.calls)
+    for (const ActionCall& c : entry.calls) {
         actionsRun.push_back(c.method);
+        engine::Log::Info("Level action {0} at {1:.1f} s: {2}", currentActionSerial, engine::Time::time(), c.method);
+    }
     entry.Invoke();
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class Actions;
+
 // One operation an entry calls.
 struct ActionCall {
     // -- Authored ------------------------------------------------------------------------------
@@ -62,6 +64,9 @@ class ActionManager : public engine::Component {
     // The running action is done: start the next entry, or complete the level after the last.
     // A call after the level's last action has completed is ignored with a warning.
     void ActionCompleted();
+
+    // The level script the list calls (the first Actions among the calls' components), if any.
+    Actions* Script() const;
 
     void Start() override;
 

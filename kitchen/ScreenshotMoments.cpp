@@ -1,7 +1,11 @@
 // The scene's moment pictures.
 #include "kitchen/ScreenshotMoments.h"
 
+#include "kitchen/ActionManager.h"
+#include "kitchen/Actions.h"
 #include "kitchen/LevelManager.h"
+#include "kitchen/Plate.h"
+#include "kitchen/Slicer.h"
 #include "knife/PeelSandbox.h"
 
 #include "engine/core/FieldCodec.h"
@@ -10,12 +14,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 PP_DEFINE_TYPE(ScreenshotMoments)
 
 void ScreenshotMoments::Reflect(engine::TypeBuilder<ScreenshotMoments>& t) {
     t.Field<&ScreenshotMoments::name>("name")
         .Field<&ScreenshotMoments::startDelay>("startDelay")
         .Field<&ScreenshotMoments::midPeel>("midPeel")
+        .Field<&ScreenshotMoments::kitchen>("kitchen")
         .Field<&ScreenshotMoments::completionPanel>("completionPanel")
         .Field<&ScreenshotMoments::completionDelay>("completionDelay");
 }
@@ -44,6 +51,7 @@ void ScreenshotMoments::Update() {
         midTaken_ = true;
         Take("mid");
     }
+    if (kitchen) KitchenMoments(now);
     if (completionPanel && !completionTaken_) {
         if (!completionPanel->activeInHierarchy()) {
             panelSince_ = -1.0f;
@@ -54,6 +62,38 @@ void ScreenshotMoments::Update() {
             Take("complete");
         }
     }
+}
+
+void ScreenshotMoments::KitchenMoments(float now) {
+    const LevelManager* level = LevelManager::Instance.get();
+    const ActionManager* actions = level ? level->actionManager.get() : nullptr;
+    const Actions* script = actions ? actions->Script() : nullptr;
+    if (!script) return;
+    const bool onBoard = std::any_of(actions->actionsRun.begin(), actions->actionsRun.end(),
+                                     [](const std::string& op) { return op.rfind("Cut", 0) == 0; });
+    const Slicer* knife = script->knife.get();
+    const Plate* plate = script->plate.get();
+    // The delays catch each moment in motion: produce half way in, a part in the air, halves
+    // drifting apart, the second zone glowing over a full first one, coins half way up.
+    Once("board", onBoard, 0.6f, now);
+    Once("slice", knife && knife->strokes >= 2, 0.15f, now);
+    Once("split", knife && knife->splitProgress >= 0.95f, 0.0f, now);
+    Once("plate", plate && plate->activePlateZoneIndex >= 1, 0.8f, now);
+    Once("coins", plate && plate->filled(), 0.45f, now);
+}
+
+void ScreenshotMoments::Once(const char* moment, bool happened, float delay, float now) {
+    auto it = std::find_if(kitchenMoments_.begin(), kitchenMoments_.end(),
+                           [moment](const Pending& p) { return p.moment == moment; });
+    if (it == kitchenMoments_.end()) it = kitchenMoments_.insert(kitchenMoments_.end(), Pending{moment});
+    if (it->taken) return;
+    if (it->since < 0.0f) {
+        if (!happened) return;
+        it->since = now;
+    }
+    if (now - it->since < delay) return;
+    it->taken = true;
+    Take(moment);
 }
 
 void ScreenshotMoments::Take(const char* moment) {

@@ -1,6 +1,7 @@
 // ScreenshotMoments: pictures of a scene's moments for the screenshot folder (--screenshots):
-// a while after the scene starts, when the peel passes halfway, and once the completion panel
-// has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
+// a while after the scene starts, when the peel passes halfway, the kitchen's moments (produce
+// arriving on the board, a cut part falling, a group split, the plate mid-decoration, the coin
+// burst in flight), and once the completion panel has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
 // level number in two digits.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 #include <string>
+#include <vector>
 
 class ScreenshotMoments : public engine::Component {
     PP_COMPONENT(ScreenshotMoments, engine::Component)
@@ -16,6 +18,7 @@ class ScreenshotMoments : public engine::Component {
     std::string name = "level{level}";
     float startDelay = 1.0f;                      // seconds after start; below 0: no picture
     bool midPeel = true;                          // a picture at half the peel
+    bool kitchen = true;                          // the kitchen's moments, where the level has them
     engine::Ref<engine::GameObject> completionPanel; // a picture once it has shown a while
     float completionDelay = 1.0f;                 // seconds the panel shows first
 
@@ -29,9 +32,18 @@ class ScreenshotMoments : public engine::Component {
 
 private:
     void Take(const char* moment);
+    void KitchenMoments(float now);
+    // Takes `moment` once, `delay` seconds after `happened` first holds.
+    void Once(const char* moment, bool happened, float delay, float now);
 
     std::string stem_; // taken at start: completing a level advances the level number
     float startedAt_ = 0.0f;
     float panelSince_ = -1.0f;
     bool startTaken_ = false, midTaken_ = false, completionTaken_ = false;
+    struct Pending {
+        std::string moment;
+        float since = -1.0f; // when it first happened, -1 while it has not
+        bool taken = false;
+    };
+    std::vector<Pending> kitchenMoments_;
 };

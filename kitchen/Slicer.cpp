@@ -70,6 +70,7 @@ engine::Routine Slicer::SliceRoutine(engine::Ref<Sliceable> sliceable) {
             if (!sliceable) co_return;
         }
         sliceable->ShiftWhileCutting();
+        ++strokes;
         engine::Tween::RotateLocal(t, preSliceAngle, sliceable->shiftingInterval);
         engine::Tween::MoveLocal(t, preSlicePos, sliceable->shiftingInterval);
         if (sliceable->sliced()) {
@@ -97,6 +98,7 @@ engine::Routine Slicer::SplitRoutine(engine::Ref<SliceableGroup> group, std::str
         if (TouchGate()) {
             touchTime += engine::Time::deltaTime();
             p = engine::Clamp01(touchTime / group->totalSplittingTime);
+            splitProgress = p;
             if (animator) animator->SetFloat(progressParam, p);
             // One piece a frame at most: thresholds crossed together release in turn.
             if (released < group->pieceProperties.size() &&
@@ -109,6 +111,7 @@ engine::Routine Slicer::SplitRoutine(engine::Ref<SliceableGroup> group, std::str
         if (!group) co_return;
     }
     if (animator) animator->SetEnabled(false);
+    splitProgress = -1.0f;
     StopSlice();
     LevelDriverLink::ActionCompleted();
 }

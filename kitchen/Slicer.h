@@ -32,6 +32,8 @@ class Slicer : public engine::Component {
 
     // -- State ---------------------------------------------------------------------------------
     engine::RoutineHandle slicingRoutine; // the slicing routine started last, if any
+    int strokes = 0;            // strokes finished in this level (for the moment pictures)
+    float splitProgress = -1.0f; // the running group split's progress, -1 when none runs
 
     // Cuts `sliceable` stroke by stroke; the action completes 0.3 s after the last cut. A missing
     // produce ends at once and the action never completes.

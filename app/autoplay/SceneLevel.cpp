@@ -4,6 +4,8 @@
 #include "app/autoplay/ButtonTap.h"
 
 #include "kitchen/ActionManager.h"
+#include "kitchen/Actions.h"
+#include "kitchen/Plate.h"
 #include "kitchen/LevelManager.h"
 #include "kitchen/UIManager.h"
 #include "knife/PeelGameManager.h"
@@ -27,7 +29,14 @@ std::optional<LevelView> SceneLevel() {
         view.peelSeconds = peel->levelCompletionTime;
     }
     if (const GameManager* game = GameManager::Instance.get()) view.coins = game->coinAmount;
-    if (const ActionManager* actions = driver->actionManager.get()) view.actions = actions->actionsRun;
+    if (const ActionManager* actions = driver->actionManager.get()) {
+        view.actions = actions->actionsRun;
+        const Actions* script = actions->Script();
+        if (const Plate* plate = script ? script->plate.get() : nullptr) {
+            view.zonesFilled = plate->zonesFilled();
+            view.slicesLanded = plate->slicesLanded;
+        }
+    }
     view.coinsPaid = driver->coinsPaid;
     const UIManager* ui = driver->uiManager.get();
     const engine::GameObject* panel = ui ? ui->levelComplete_Panel.get() : nullptr;
