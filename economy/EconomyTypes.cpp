@@ -1,0 +1,12 @@
+// The list of the economy's component types.
+#include "economy/EconomyTypes.h"
+
+#include "economy/BarUI.h"
+#include "economy/CurrencyTracker.h"
+#include "economy/cointest.h"
+
+void RegisterEconomyTypes() {
+    CurrencyTracker::StaticType();
+    BarUI::StaticType();
+    cointest::StaticType();
+}
