@@ -5,7 +5,10 @@
 #include "app/autoplay/RunSummary.h"
 #include "app/autoplay/SceneLevel.h"
 #include "knife/PeelSandbox.h"
+#include "shell/DemoFinger.h"
 #include "shell/GameManager.h"
+
+#include "drav/CaptureScreenShot.h"
 
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
@@ -197,6 +200,7 @@ int RunGame(const Options& o) {
         bot.emplace(world, o.seed.value_or(0));
         bot->Install();
     }
+    DemoFinger::Enable(o.autoplay);
 
     const int scene = o.scene.empty() ? 0 : ResolveScene(world, o.scene);
     if (scene < 0) {
@@ -207,6 +211,7 @@ int RunGame(const Options& o) {
     loop.SetVideo(video.get());
     if (!StartServices(o.appId)) return 1;
     WatchLevels(world, tally);
+    DRAV::CaptureScreenShot::InstallInEveryScene(world);
     Debug::SetDrawingEnabled(o.debugLines);
     if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
     // Every load is logged, so that a run's log shows where the level cycle went.

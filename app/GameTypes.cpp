@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "drav/DravTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterPeelingTypes();
     RegisterKnifeTypes();
     RegisterKitchenTypes();
+    RegisterEconomyTypes();
 }
 
 } // namespace app
