@@ -22,7 +22,8 @@ void DragReporter::Start() {
     idleTime = 3.0f;
     idleFlag = true;
     instance = this;
-    minimalPixelCount = defPixCount / defHeight * float(engine::Screen::height());
+    // Multiplied first: 15 / 1800 x 2400 in floats falls a hair short of 20.
+    minimalPixelCount = defPixCount * float(engine::Screen::height()) / defHeight;
 }
 
 void DragReporter::SetIdle(bool idle) {

@@ -13,7 +13,8 @@ void InputManager::Reflect(engine::TypeBuilder<InputManager>& t) {
 
 void InputManager::Awake() {
     instance = this;
-    confirmationPixCount = defPixCount / defWidth * float(engine::Screen::width());
+    // Multiplied first, so that whole ratios stay whole (15 x 1080 / 900 is exactly 18).
+    confirmationPixCount = defPixCount * float(engine::Screen::width()) / defWidth;
 }
 
 void InputManager::Update() {
