@@ -5,6 +5,7 @@
 #include "knife/CameraAndToolController.h"
 #include "knife/CompletionStars.h"
 #include "knife/DragReporter.h"
+#include "knife/FreePeelDemo.h"
 #include "knife/InputManager.h"
 #include "knife/MapPanController.h"
 #include "knife/PeelController.h"
@@ -33,4 +34,5 @@ void RegisterKnifeTypes() {
     DragReporter::StaticType();
     MapPanController::StaticType();
     PeelController::StaticType();
+    FreePeelDemo::StaticType();
 }
