@@ -3,10 +3,14 @@
 
 #include "economy/BarUI.h"
 #include "economy/CurrencyTracker.h"
+#include "economy/PlaygroundAction.h"
+#include "economy/PlaygroundBoard.h"
 #include "economy/cointest.h"
 
 void RegisterEconomyTypes() {
     CurrencyTracker::StaticType();
     BarUI::StaticType();
     cointest::StaticType();
+    PlaygroundAction::StaticType();
+    PlaygroundBoard::StaticType();
 }

@@ -6,6 +6,7 @@
 #include "knife/CompletionStars.h"
 #include "knife/DragReporter.h"
 #include "knife/FreePeelDemo.h"
+#include "knife/GestureReadout.h"
 #include "knife/InputManager.h"
 #include "knife/MapPanController.h"
 #include "knife/PeelController.h"
@@ -35,4 +36,5 @@ void RegisterKnifeTypes() {
     MapPanController::StaticType();
     PeelController::StaticType();
     FreePeelDemo::StaticType();
+    GestureReadout::StaticType();
 }
