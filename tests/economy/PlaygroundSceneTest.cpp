@@ -73,8 +73,19 @@ protected:
             if (T* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
+    // By name, inactive objects included.
+    engine::GameObject* Named(const char* name) const {
+        for (engine::GameObject* o : world.LiveObjects())
+            if (o->name == name) return o;
+        ADD_FAILURE() << "no object " << name;
+        return nullptr;
+    }
+    bool Active(const char* name) const {
+        const engine::GameObject* o = Named(name);
+        return o && o->activeSelf();
+    }
     std::string TextOf(const char* object) const {
-        const engine::GameObject* o = world.Find(object);
+        const engine::GameObject* o = Named(object);
         const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
@@ -91,8 +102,8 @@ TEST_F(PlaygroundSceneTest, StartsWithItsReadoutsFilled) {
     EXPECT_EQ(TextOf("stateValue"), "STATE  Init");
     EXPECT_NE(TextOf("csvRows").find("kiwi,gold  /  9  /  Sweet"), std::string::npos);
     EXPECT_EQ(TextOf("histogram").rfind("0 DRAWS", 0), 0u);
-    EXPECT_TRUE(world.Find("START SCREEN")->activeSelf());
-    EXPECT_FALSE(world.Find("SHOP SCREEN")->activeSelf());
+    EXPECT_TRUE(Active("START SCREEN"));
+    EXPECT_FALSE(Active("SHOP SCREEN"));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
@@ -100,7 +111,7 @@ TEST_F(PlaygroundSceneTest, TheAutoplayPassPressesEveryButton) {
     DemoFinger::Enable(true);
     int buttons = 0;
     for (engine::GameObject* o : world.LiveObjects()) buttons += o->GetComponent<PlaygroundAction>() != nullptr;
-    const engine::Vector3 boardStart = world.Find("Board")->transform()->localPosition();
+    const engine::Vector3 boardStart = Named("Board")->transform()->localPosition();
     int frames = 0;
     while (!world.quitRequested() && frames < 3000) {
         world.Step(1.0 / 60.0);
@@ -120,13 +131,14 @@ TEST_F(PlaygroundSceneTest, TheAutoplayPassPressesEveryButton) {
     EXPECT_EQ(TextOf("bar1Text"), "25");
     EXPECT_EQ(TextOf("bar2Text"), "25/100");
     EXPECT_EQ(GameStateManager::State(), GameState::Purchase);
-    EXPECT_TRUE(world.Find("SHOP SCREEN")->activeSelf());
+    EXPECT_TRUE(Active("SHOP SCREEN"));
+    EXPECT_FALSE(Active("START SCREEN"));
     EXPECT_EQ(board->histogram().size(), 3u);
     EXPECT_EQ(TextOf("histogram").rfind("10 DRAWS", 0), 0u);
     const GestureReadout* gestures = Find<GestureReadout>();
     EXPECT_EQ(gestures->tapCount, buttons);
     EXPECT_GE(gestures->swipeCount, 2);
-    EXPECT_NE(world.Find("Board")->transform()->localPosition(), boardStart); // the drag panned it
+    EXPECT_NE(Named("Board")->transform()->localPosition(), boardStart); // the drag panned it
 }
 
 } // namespace
