@@ -1,11 +1,14 @@
 // The CSV reader: splitting, the substitute comma, the keyed table, record filling by column
 // name, and malformed text that is skipped with a message instead of stopping the reader.
+#include "drav/CSVDownloadBox.h"
 #include "drav/CSVReader.h"
 #include "drav/DravTypes.h"
 
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -170,6 +173,25 @@ TEST_F(CSVReaderTest, ResourcesComeFromTheContentFolderOnly) {
     EXPECT_TRUE(log.Contains(LogType::Error, "missing resource \"missing.csv\""));
     engine::Application::Reset();
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace dravtest
+
+namespace dravtest {
+namespace {
+
+TEST(CSVDownloadBoxTest, ReadsItsListAndRefusesUnknownFields) {
+    std::string error;
+    auto box = DRAV::CSVDownloadBox::FromJson(
+        nlohmann::json::parse(R"({"baseDirectory": "tables", "dataList": [{"title": "fruit", "googleID": "1AbC"}]})"),
+        "box.json", error);
+    ASSERT_TRUE(box) << error;
+    ASSERT_EQ(box->dataList.size(), 1u);
+    EXPECT_EQ(box->dataList[0].sheetID, "0");
+    EXPECT_EQ(box->dataList[0].googleID, "1AbC");
+    EXPECT_FALSE(DRAV::CSVDownloadBox::FromJson(nlohmann::json::parse(R"({"dataLists": []})"), "bad.json", error));
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
 }
 
 } // namespace

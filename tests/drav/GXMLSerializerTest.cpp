@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace dravtest {
 
@@ -236,6 +237,21 @@ TEST_F(GXMLSerializerTest, MissingFilesAndUnserialisableTypesAreRefused) {
     EXPECT_FALSE(GXMLSerializer::Load<NotReflected>("n.xml").has_value());
     EXPECT_TRUE(log.Contains(LogType::Error, "Loading Failed, cause the type is not serializble!!"));
     EXPECT_FALSE(GXMLSerializer::FileExistsInGXMLRoot("n.xml"));
+}
+
+} // namespace
+} // namespace dravtest
+
+namespace dravtest {
+namespace {
+
+TEST_F(GXMLSerializerTest, AWorkerThreadSavesOnceTheRootIsKnown) {
+    GXMLSerializer::InitializeRootForThreading();
+    bool saved = false;
+    std::thread worker([&] { saved = GXMLSerializer::Save(Sample(), "worker.xml"); });
+    worker.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(GXMLSerializer::Load<SaveGame>("worker.xml")->title, Sample().title);
 }
 
 } // namespace
