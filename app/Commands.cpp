@@ -7,8 +7,11 @@
 #include "app/debug/DebugOverlay.h"
 #include "app/record/InputRecorder.h"
 #include "knife/PeelSandbox.h"
+#include "shell/DemoFinger.h"
 #include "shell/GameManager.h"
 #include "tobrinsdk/GDPRMan.h"
+
+#include "drav/CaptureScreenShot.h"
 
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
@@ -207,6 +210,7 @@ int RunGame(const Options& o) {
         bot.emplace(world, o.seed.value_or(0));
         bot->Install();
     }
+    DemoFinger::Enable(o.autoplay);
 
     const int scene = o.scene.empty() ? 0 : ResolveScene(world, o.scene);
     if (scene < 0) {
@@ -228,6 +232,7 @@ int RunGame(const Options& o) {
     if (o.consentDialog) TobrinSDK::GDPRMan::OpenFlow();
     DebugOverlay::Install(world, o.debugMenu);
     WatchLevels(world, tally);
+    DRAV::CaptureScreenShot::InstallInEveryScene(world);
     Debug::SetDrawingEnabled(o.debugLines);
     if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
     // Every load is logged, so that a run's log shows where the level cycle went.

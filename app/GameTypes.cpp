@@ -3,6 +3,7 @@
 #include "app/debug/DebugOverlay.h"
 
 #include "drav/DravTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     RegisterKnifeTypes();
     RegisterKitchenTypes();
     app::DebugOverlay::StaticType();
+    RegisterEconomyTypes();
 }
 
 } // namespace app

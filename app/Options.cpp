@@ -56,7 +56,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays with pointer input only, like a finger: it peels the turning fruit; in a level "
                  "it then taps the next-level button on the completion panel and plays on; in the peel "
-                 "sandbox it quits about 2 s after the peel is complete")
+                 "sandbox it quits about 2 s after the peel is complete; the free-peel scene strokes across its "
+                 "fruit and the playground presses every button, then they quit")
         ->excludes(input);
     cli.add_option("--levels", o.levels, "Stop about 1 s after N levels are completed (or at --frames)")
         ->check(CLI::PositiveNumber)

@@ -1,7 +1,11 @@
-// The list of DRAV's component types.
+// The list of DRAV's component types and asset kinds.
 #include "drav/DravTypes.h"
 
+#include "drav/CaptureScreenShot.h"
+#include "drav/CSVDownloadBox.h"
+#include "drav/CSVReader.h"
 #include "drav/Centralizer.h"
+#include "drav/ChanceKeeper.h"
 #include "drav/PooledItem.h"
 
 namespace DRAV {
@@ -9,6 +13,10 @@ namespace DRAV {
 void RegisterTypes() {
     Centralizer::StaticType();
     PooledItem::StaticType();
+    CSVReader::StaticType();
+    ChanceKeeper::StaticType();
+    CaptureScreenShot::StaticType();
+    CSVDownloadBox::RegisterAssetKind();
 }
 
 } // namespace DRAV

@@ -4,6 +4,12 @@
 #include "knife/AutoDamper.h"
 #include "knife/CameraAndToolController.h"
 #include "knife/CompletionStars.h"
+#include "knife/DragReporter.h"
+#include "knife/FreePeelDemo.h"
+#include "knife/GestureReadout.h"
+#include "knife/InputManager.h"
+#include "knife/MapPanController.h"
+#include "knife/PeelController.h"
 #include "knife/HDRColorBlink.h"
 #include "knife/LaggingEdgePointerController.h"
 #include "knife/PeelDebugReadout.h"
@@ -25,4 +31,10 @@ void RegisterKnifeTypes() {
     PeelSandbox::StaticType();
     PeelDebugReadout::StaticType();
     CompletionStars::StaticType();
+    InputManager::StaticType();
+    DragReporter::StaticType();
+    MapPanController::StaticType();
+    PeelController::StaticType();
+    FreePeelDemo::StaticType();
+    GestureReadout::StaticType();
 }

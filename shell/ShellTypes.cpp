@@ -3,6 +3,7 @@
 
 #include "shell/GameLevelManager.h"
 #include "shell/GameManager.h"
+#include "shell/GameStateManager.h"
 #include "shell/InLevelCanvasManager.h"
 #include "shell/LevelSpecificData.h"
 #include "shell/MainGameManager.h"
@@ -24,5 +25,6 @@ void RegisterShellTypes() {
     LevelSpecificData::StaticType();
     GameManager::StaticType();
     GameLevelManager::StaticType();
+    GameStateManager::StaticType();
     QuickSettings::RegisterAssetKind();
 }
