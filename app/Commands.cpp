@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/GameAudio.h"
 #include "app/Startup.h"
 #include "app/autoplay/PeelBot.h"
 #include "app/autoplay/RunSummary.h"
@@ -172,6 +173,8 @@ int RunGame(const Options& o) {
     if (failed || !PrepareScreenshots(o)) return 1;
     if (o.headless) Screen::Set(o.width ? o.width : 1080, o.height ? o.height : 1920);
     autoplay::LevelTally tally(o.levels);
+    // Made before the world too: the world's last frames may still ask for sounds.
+    const std::unique_ptr<AudioSystem> audio = OpenAudio(o);
     World world;
     std::string error;
     if (!BuildSettings::Apply(world, error)) {
@@ -180,6 +183,7 @@ int RunGame(const Options& o) {
     }
     Prefs::Open(PrefsFile());
     Random::InitState(o.seed.value_or(0));
+    StartAudio(*audio, world);
 
     std::optional<ScriptedInput> script;
     if (!o.inputScript.empty()) {

@@ -63,7 +63,7 @@ class CameraAndToolController : public engine::Component {
     // Set when the class is first used; nothing reads it.
     static inline bool firstLoad = true;
 
-    // The player's haptics switch ("HAPTIC_ACTIVE", true), made on its first read.
+    // The player's haptics switch ("HAPTIC_ACTIVE", true, owned by GameSettings).
     static DRAV::HardData<bool>& VibrationStatus();
 
     KnifeOutOfAreaMode knifeABMode() const { return KnifeOutOfAreaMode::LastPosition; }
@@ -106,5 +106,4 @@ private:
     void SmoothVisual(float dt);
     void SmoothRig(float dt);
 
-    static inline std::optional<DRAV::HardData<bool>> vibrationStatus_;
 };

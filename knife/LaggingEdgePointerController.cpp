@@ -3,6 +3,7 @@
 
 #include "knife/CameraAndToolController.h"
 #include "knife/LevelDriverLink.h"
+#include "shell/GamePause.h"
 #include "shell/TriggerAreaDetector.h"
 
 #include "engine/core/FieldCodec.h"
@@ -38,6 +39,7 @@ void LaggingEdgePointerController::Start() {
 
 void LaggingEdgePointerController::Update() {
     // (The development editor pauses on the P key; the game has no editor to pause.)
+    if (GamePause::paused()) return; // the settings panel is open: the knife holds still
     if (engine::Input::GetPointerDown() && TriggerAreaDetector::pressedOn) {
         UpdateKnifePosTarget();
         // Unbounded: the pointer lands on the finger at once.

@@ -10,6 +10,7 @@
 #include "shell/PersistentItem.h"
 #include "shell/QuickSettings.h"
 #include "shell/ScrollRepeater.h"
+#include "shell/SettingsPanel.h"
 #include "shell/SpecialBuildManager.h"
 #include "shell/TriggerAreaDetector.h"
 
@@ -24,5 +25,6 @@ void RegisterShellTypes() {
     LevelSpecificData::StaticType();
     GameManager::StaticType();
     GameLevelManager::StaticType();
+    SettingsPanel::StaticType();
     QuickSettings::RegisterAssetKind();
 }

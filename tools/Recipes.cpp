@@ -3,6 +3,7 @@
 #include "tools/SceneAuthoring.h"
 #include "tools/produce/Produce.h"
 #include "tools/props/Props.h"
+#include "tools/sounds/Sounds.h"
 
 #include "app/GameTypes.h"
 #include "peeling/PeelableController.h"
@@ -32,6 +33,7 @@ std::vector<Recipe> AllRecipes() {
         {"bin", BakeBin},
         {"kitchen", BakeKitchen},
         {"markers", BakeMarkers},
+        {"sounds", BakeSounds},
         // After the meshes: the grid is built from the baked skins.
         PeelableGrid("scenes/peel_sandbox.json"),
         PeelableGrid("scenes/level1.json"),
