@@ -1,5 +1,6 @@
 // The peelable fruit: authoring step (renderers, collider, vertex grid) and run-time checks.
 #include "peeling/PeelableController.h"
+#include "shell/GameSound.h"
 
 #include "drav/Handy.h"
 #include "engine/core/FieldCodec.h"
@@ -190,6 +191,7 @@ int PeelableController::RegisterVertices() {
 
 void PeelableController::Awake() {
     instance = this;
+    GameSound::SetSkin(gameObject()->name);
     unitLength = gridDivisionUnit;
     if (vertexGroupList.empty()) throw std::runtime_error("PeelableControllerNotInitialized");
 

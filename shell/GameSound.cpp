@@ -31,7 +31,13 @@ void GameSound::KnifeScrape(float knifeSpeed) {
     if (!audio) return;
     const float speed = std::isfinite(knifeSpeed) ? engine::Clamp01(knifeSpeed / SCRAPE_FULL_SPEED) : 0.0f;
     // A slow blade is a quiet low scrape; a fast one brighter and fuller.
-    audio->Hold(KNIFE_SCRAPE, 0.25f + 0.4f * speed, 0.8f + 0.45f * speed);
+    audio->Hold(scrapeClip_, 0.25f + 0.4f * speed, 0.8f + 0.45f * speed);
+}
+
+void GameSound::SetSkin(std::string_view fruitName) {
+    if (fruitName == "kiwi") scrapeClip_ = KNIFE_SCRAPE_FUZZY;
+    else if (fruitName == "potato") scrapeClip_ = KNIFE_SCRAPE_DULL;
+    else scrapeClip_ = KNIFE_SCRAPE;
 }
 
 void GameSound::StripBreak() {
@@ -91,4 +97,5 @@ void GameSound::Pulse(float strength, int milliseconds) {
 void GameSound::ResetForTests() {
     lastCoinTime_ = -1.0e9;
     coinRun_ = 0;
+    scrapeClip_ = KNIFE_SCRAPE;
 }

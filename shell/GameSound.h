@@ -14,7 +14,9 @@ public:
     GameSound() = delete;
 
     // Names of the clips in content/sounds/ (file stems).
-    static constexpr std::string_view KNIFE_SCRAPE = "knife_scrape";
+    static constexpr std::string_view KNIFE_SCRAPE = "knife_scrape"; // crisp skins
+    static constexpr std::string_view KNIFE_SCRAPE_FUZZY = "knife_scrape_fuzzy";
+    static constexpr std::string_view KNIFE_SCRAPE_DULL = "knife_scrape_dull";
     static constexpr std::string_view STRIP_BREAK = "strip_break";
     static constexpr std::string_view STRIP_LAND = "strip_land";
     static constexpr std::string_view SLICE_CHOP = "slice_chop";
@@ -32,6 +34,9 @@ public:
     // The knife cuts skin this frame, moving at `knifeSpeed` world units per second: the
     // scrape plays while this is called every frame and stops the frame it is not.
     static void KnifeScrape(float knifeSpeed);
+    // The fruit being peeled, by name: kiwi scrapes fuzzy, potato dull, the rest crisp.
+    static void SetSkin(std::string_view fruitName);
+    static std::string_view scrapeClip() { return scrapeClip_; }
     static void StripBreak();   // a strip broke off and was thrown (pulses)
     static void StripLanded();  // a strip came to rest in the bin
     static void SliceChop();    // the knife cut a slice on the board (pulses)
@@ -44,7 +49,7 @@ public:
     // Applies the stored switches to the audio system and starts the kitchen music.
     static void ApplySettings();
 
-    // Tests only: forgets the coin run.
+    // Tests only: forgets the coin run and the skin.
     static void ResetForTests();
 
 private:
@@ -52,4 +57,5 @@ private:
 
     static inline double lastCoinTime_ = -1.0e9;
     static inline int coinRun_ = 0;
+    static inline std::string_view scrapeClip_ = KNIFE_SCRAPE;
 };

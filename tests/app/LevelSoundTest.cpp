@@ -101,7 +101,7 @@ protected:
         std::string error;
         EXPECT_TRUE(audio->Open(error)) << error;
         std::vector<std::string> problems;
-        EXPECT_EQ(10, audio->LoadSounds(engine::Application::contentPath() / "sounds", problems));
+        EXPECT_EQ(12, audio->LoadSounds(engine::Application::contentPath() / "sounds", problems));
         EXPECT_TRUE(problems.empty());
         world.emplace();
         EXPECT_TRUE(engine::BuildSettings::Apply(*world, error)) << error;

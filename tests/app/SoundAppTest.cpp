@@ -85,7 +85,7 @@ TEST_F(SoundAppTest, ATenSecondCaptureOfALevel1PeelIsHeardAndNeverClips) {
     const Outcome run =
         Peelplate("--headless --scene level1 --autoplay --frames 600 --seed 2 --audio-out " + wav.string() + " " + Data());
     ASSERT_EQ(0, run.exitCode) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("10 sounds loaded"));
+    EXPECT_THAT(run.output, HasSubstr("12 sounds loaded"));
     EXPECT_THAT(run.output, HasSubstr("Audio written to " + wav.string()));
     const Capture c = ReadCapture(wav);
     EXPECT_EQ(2, c.channels);

@@ -80,6 +80,24 @@ TEST_F(GameSoundTest, AHundredCoinsChimeAtALimitedRateWithinTheVoiceLimit) {
     EXPECT_EQ(coins.front().pitch, recording->Plays(GameSound::COIN).back().pitch);
 }
 
+TEST_F(GameSoundTest, TheSkinChoosesTheScrapesColour) {
+    audio->AddClip({std::string(GameSound::KNIFE_SCRAPE_FUZZY), 44100, std::vector<float>(4410, 0.1f)});
+    struct Case {
+        const char* fruit;
+        std::string_view clip;
+    };
+    for (const Case& c : {Case{"kiwi", GameSound::KNIFE_SCRAPE_FUZZY}, Case{"potato", GameSound::KNIFE_SCRAPE_DULL},
+                          Case{"apple", GameSound::KNIFE_SCRAPE}, Case{"mango", GameSound::KNIFE_SCRAPE},
+                          Case{"", GameSound::KNIFE_SCRAPE}}) {
+        GameSound::SetSkin(c.fruit);
+        EXPECT_EQ(c.clip, GameSound::scrapeClip()) << c.fruit;
+    }
+    GameSound::SetSkin("kiwi");
+    GameSound::KnifeScrape(1.0f);
+    EXPECT_TRUE(audio->IsHeld(GameSound::KNIFE_SCRAPE_FUZZY));
+    EXPECT_FALSE(audio->IsHeld(GameSound::KNIFE_SCRAPE));
+}
+
 TEST_F(GameSoundTest, TheFeltMomentsPulseOnlyWhileHapticsAreOn) {
     GameSound::StripBreak();
     GameSound::SliceChop();

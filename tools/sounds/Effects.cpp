@@ -7,22 +7,29 @@ namespace bake {
 
 using namespace synth;
 
-Buffer KnifeScrape() {
-    // Crisp grains of band-limited noise, about 45 a second, over a soft bed: a blade
-    // biting skin. Made longer and cut into a seamless one-second loop.
+Buffer KnifeScrape(const ScrapeColour& c) {
+    // Grains of band-limited noise over a soft bed: a blade biting skin. Made longer and cut
+    // into a seamless one-second loop.
     WhiteNoise noise(0x5C4A9E);
     WhiteNoise grains(0x77A1);
     Buffer b(static_cast<std::size_t>(Frames(1.3)));
-    for (double t = 0.0; t < 1.28; t += 0.022 * (0.6 + 0.4 * (grains.Next() + 1.0f)))
-        AddNoiseBurst(b, t, 0.6f + 0.4f * std::fabs(grains.Next()), 0.002, 0.006, noise);
+    for (double t = 0.0; t < 1.28; t += c.grainSpacing * (0.6 + 0.4 * (grains.Next() + 1.0f)))
+        AddNoiseBurst(b, t, 0.6f + 0.4f * std::fabs(grains.Next()), 0.002, c.grainDecay, noise);
     Buffer bed(b.size());
-    AddNoiseBurst(bed, 0.0, 0.25f, 0.0, 100.0, noise);
+    AddNoiseBurst(bed, 0.0, c.bed, 0.0, 100.0, noise);
     for (std::size_t i = 0; i < b.size(); ++i) b[i] += bed[i];
-    BandPass(b, 900.0, 4200.0);
+    BandPass(b, c.lowHz, c.highHz);
     Buffer loop = SeamlessLoop(b, Frames(1.0));
     Normalise(loop, 0.45f);
     return loop;
 }
+
+// Apple, orange and mango: crisp, sparse grains high in the band.
+const ScrapeColour CRISP_SKIN = {0.022, 0.006, 0.25f, 900.0, 4200.0};
+// Kiwi: a dense, soft, hairy rustle.
+const ScrapeColour FUZZY_SKIN = {0.009, 0.012, 0.5f, 500.0, 2600.0};
+// Potato: slow, low, dull grains.
+const ScrapeColour DULL_SKIN = {0.03, 0.01, 0.2f, 250.0, 1400.0};
 
 Buffer StripBreak() {
     // A small snap: a sharp noise tick and a short high knock.

@@ -20,8 +20,18 @@ struct BakedSound {
 std::vector<BakedSound> MakeSounds();
 void BakeSounds(BakeSink& sink);
 
+// The colour of the knife's scrape on a kind of skin: grain spacing and decay (seconds),
+// the level of the noise bed under the grains, and the band the scrape sounds in.
+struct ScrapeColour {
+    double grainSpacing;
+    double grainDecay;
+    float bed;
+    double lowHz, highHz;
+};
+extern const ScrapeColour CRISP_SKIN, FUZZY_SKIN, DULL_SKIN;
+
 // One per file.
-synth::Buffer KnifeScrape();
+synth::Buffer KnifeScrape(const ScrapeColour& colour);
 synth::Buffer StripBreak();
 synth::Buffer StripLand();
 synth::Buffer SliceChop();
