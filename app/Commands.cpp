@@ -233,7 +233,8 @@ int RunGame(const Options& o) {
 }
 
 int CheckContentCommand() {
-    const ContentReport report = CheckContent();
+    ContentReport report = CheckContent();
+    report.filesChecked += CheckSounds(report.problems);
     for (const std::string& problem : report.problems) std::fprintf(stderr, "%s\n", problem.c_str());
     std::printf("%d files checked, %zu problem%s\n", report.filesChecked, report.problems.size(),
                 report.problems.size() == 1 ? "" : "s");

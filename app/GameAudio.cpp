@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
 
+#include <fmt/format.h>
+
 namespace app {
 
 namespace {
@@ -43,6 +45,18 @@ std::unique_ptr<engine::AudioSystem> OpenAudio(const Options& o) {
     for (const std::string& problem : problems) engine::Log::Error("Sound not loaded: {0}", problem);
     engine::Log::Info("{0} sounds loaded", loaded);
     return audio;
+}
+
+int CheckSounds(std::vector<std::string>& problems) {
+    engine::AudioSystem audio(std::make_unique<engine::SilentAudioBackend>());
+    const std::filesystem::path folder = engine::Application::contentPath() / "sounds";
+    const std::size_t before = problems.size();
+    const int loaded = audio.LoadSounds(folder, problems);
+    const int failed = int(problems.size() - before);
+    for (std::string_view name : GameSound::ALL_CLIPS)
+        if (!std::filesystem::exists(folder / fmt::format("{0}.wav", name)))
+            problems.push_back(fmt::format("{0}/{1}.wav: missing (the game plays it)", folder.string(), name));
+    return loaded + failed;
 }
 
 void StartAudio(engine::AudioSystem& audio, engine::World& world) {

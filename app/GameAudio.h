@@ -20,5 +20,8 @@ std::unique_ptr<engine::AudioSystem> OpenAudio(const Options& o);
 // After the stored settings are open: advances with the world's frames, becomes the installed
 // system, applies the player's switches and starts the music.
 void StartAudio(engine::AudioSystem& audio, engine::World& world);
+// For --check-content: every file of the sounds folder decodes and every sound the game plays
+// is there. Adds one line per problem; returns the files checked.
+int CheckSounds(std::vector<std::string>& problems);
 
 } // namespace app

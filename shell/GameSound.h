@@ -26,6 +26,10 @@ public:
     static constexpr std::string_view FANFARE = "fanfare";
     static constexpr std::string_view CLICK = "click";
     static constexpr std::string_view MUSIC = "music_kitchen";
+    // Every clip above: the content check wants each of them in content/sounds/.
+    static constexpr std::string_view ALL_CLIPS[] = {KNIFE_SCRAPE, KNIFE_SCRAPE_FUZZY, KNIFE_SCRAPE_DULL, STRIP_BREAK,
+                                                     STRIP_LAND, SLICE_CHOP, SLICE_PLATE, COIN, STAR_LOSS, FANFARE,
+                                                     CLICK, MUSIC};
 
     static constexpr float COIN_MIN_INTERVAL = 0.07f; // seconds between coin chimes
     static constexpr float COIN_RUN_GAP = 0.6f;       // a longer pause starts the run again

@@ -95,6 +95,21 @@ TEST_F(SoundAppTest, ATenSecondCaptureOfALevel1PeelIsHeardAndNeverClips) {
     EXPECT_GT(c.rms, 0.005) << "music and the knife are heard";
 }
 
+TEST_F(SoundAppTest, TheContentCheckNamesABrokenSoundAndAMissingOne) {
+    EXPECT_THAT(Peelplate("--help").output, HasSubstr("--audio-out"));
+    const fs::path content = scratch / "content";
+    fs::copy(PP_REPOSITORY_CONTENT_DIR, content, fs::copy_options::recursive);
+    const Outcome good = Peelplate("--check-content --content " + content.string());
+    EXPECT_EQ(0, good.exitCode) << good.output;
+    fs::remove(content / "sounds" / "coin.wav");
+    std::ofstream(content / "sounds" / "click.wav") << "not a sound";
+    const Outcome bad = Peelplate("--check-content --content " + content.string());
+    EXPECT_EQ(1, bad.exitCode);
+    EXPECT_THAT(bad.output, HasSubstr("sounds/click.wav: not a RIFF/WAVE file"));
+    EXPECT_THAT(bad.output, HasSubstr("sounds/coin.wav: missing (the game plays it)"));
+    EXPECT_THAT(bad.output, HasSubstr("2 problems"));
+}
+
 TEST_F(SoundAppTest, ThePanelsSwitchesSurviveARestart) {
     // Tap the gear, switch sound and music off, close with Escape (screen pixels, origin at
     // the bottom left of the 1080x1920 picture).
