@@ -4,6 +4,7 @@
 #include "shell/GameLevelManager.h"
 #include "shell/GameManager.h"
 #include "shell/InLevelCanvasManager.h"
+#include "shell/InterfaceClicks.h"
 #include "shell/LevelSpecificData.h"
 #include "shell/MainGameManager.h"
 #include "shell/OverlapDetection.h"
@@ -26,5 +27,6 @@ void RegisterShellTypes() {
     GameManager::StaticType();
     GameLevelManager::StaticType();
     SettingsPanel::StaticType();
+    InterfaceClicks::StaticType();
     QuickSettings::RegisterAssetKind();
 }

@@ -19,6 +19,7 @@
 #include "shell/GamePause.h"
 #include "shell/GameSettings.h"
 #include "shell/GameSound.h"
+#include "shell/InterfaceClicks.h"
 #include "shell/MainGameManager.h"
 #include "shell/SettingsPanel.h"
 #include "shell/TriggerAreaDetector.h"
@@ -40,6 +41,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,21 @@ TEST_F(PauseTest, EscapeWithTheFingerDownHoldsTheKnifeAndItsScrape) {
     }
     EXPECT_EQ(progress, MeshPeeler::instance->currentProgress) << "the knife cut while paused";
     EXPECT_FALSE(audio->IsHeld(GameSound::KNIFE_SCRAPE));
+}
+
+TEST_F(LevelSoundTest, TheLevelInterfacesButtonsClick) {
+    LoadLevel1();
+    Step(2);
+    const InterfaceClicks* clicks = world->Find("settings")->GetComponent<InterfaceClicks>();
+    ASSERT_TRUE(clicks);
+    EXPECT_EQ(3, clicks->subscribed()) << "next level, retry and minimise";
+    // The retry button waits on the inactive completion panel.
+    engine::Button* retry = nullptr;
+    for (engine::GameObject* o : world->LiveObjects())
+        if (o->name == "Retry Button") retry = o->GetComponent<engine::Button>();
+    ASSERT_TRUE(retry);
+    retry->onClick.Invoke();
+    EXPECT_EQ(1, recording->PlayCount(GameSound::CLICK));
 }
 
 TEST_F(PauseTest, ThePanelsTogglesStoreTheSwitchesAndApplyThemAtOnce) {
