@@ -190,6 +190,9 @@ TEST_F(LevelSoundTest, APeelSoundsItsMomentsAndTheFanfareOnceAtTheEnd) {
     EXPECT_EQ(thrown, recording->PlayCount(GameSound::STRIP_LAND)) << "one landing per strip in the bin";
     for (const auto& strip : TrashManager::instance->oldPeels) EXPECT_TRUE(strip->landed);
 
+    // The stars only fall, and each fall sounds: three at the start, the completion's at the end.
+    EXPECT_EQ(3 - PeelGameManager::instance->timingStars(), recording->PlayCount(GameSound::STAR_LOSS));
+
     const std::vector<AudioEvent> fanfares = recording->Plays(GameSound::FANFARE);
     ASSERT_EQ(1u, fanfares.size());
     EXPECT_NEAR(levelEndTime, fanfares[0].time, FRAME + 1e-9);
