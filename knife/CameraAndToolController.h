@@ -105,5 +105,4 @@ private:
     void FloatInFrontOfCamera(engine::Vector2 screenPoint);
     void SmoothVisual(float dt);
     void SmoothRig(float dt);
-
 };

@@ -1,5 +1,6 @@
 // The peelable fruit: authoring step (renderers, collider, vertex grid) and run-time checks.
 #include "peeling/PeelableController.h"
+
 #include "shell/GameSound.h"
 
 #include "drav/Handy.h"
