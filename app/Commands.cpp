@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/GameAudio.h"
 #include "app/Startup.h"
 #include "app/autoplay/PeelBot.h"
 #include "app/autoplay/RunSummary.h"
@@ -185,6 +186,8 @@ int RunGame(const Options& o) {
     if (failed || !PrepareScreenshots(o)) return 1;
     if (o.headless) Screen::Set(o.width ? o.width : 1080, o.height ? o.height : 1920);
     autoplay::LevelTally tally(o.levels);
+    // Made before the world too: the world's last frames may still ask for sounds.
+    const std::unique_ptr<AudioSystem> audio = OpenAudio(o);
     World world;
     std::string error;
     if (!BuildSettings::Apply(world, error)) {
@@ -193,6 +196,7 @@ int RunGame(const Options& o) {
     }
     Prefs::Open(PrefsFile());
     Random::InitState(o.seed.value_or(0));
+    StartAudio(*audio, world);
 
     std::optional<ScriptedInput> script;
     if (!o.inputScript.empty()) {
@@ -255,7 +259,8 @@ int RunGame(const Options& o) {
 }
 
 int CheckContentCommand() {
-    const ContentReport report = CheckContent();
+    ContentReport report = CheckContent();
+    report.filesChecked += CheckSounds(report.problems);
     for (const std::string& problem : report.problems) std::fprintf(stderr, "%s\n", problem.c_str());
     std::printf("%d files checked, %zu problem%s\n", report.filesChecked, report.problems.size(),
                 report.problems.size() == 1 ? "" : "s");

@@ -31,6 +31,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshots", o.screenshots,
                    "Folder for the screenshots taken at named moments (headless: drawn offscreen)")
         ->type_name("DIR");
+    cli.add_option("--audio-out", o.audioOut,
+                   "Headless: write the sound of the run (the silent backend's mix) as a 16-bit stereo WAV file")
+        ->type_name("FILE");
     std::string size;
     cli.add_option("--size", size,
                    "WxH: size of the offscreen picture in pixels (default 1080x1920), or of the window in "

@@ -21,6 +21,7 @@ struct Options {
     std::string fruit;       // the peel sandbox's fruit; empty: its first
     std::string capture;     // PNG of the last frame
     std::string screenshots; // folder of the screenshots taken at named moments
+    std::string audioOut;    // headless: WAV file of the sound the run made
     int width = 0;           // --size: offscreen picture (default 1080x1920) or window (540x960)
     int height = 0;
     bool debugLines = false;

@@ -10,6 +10,7 @@
 #include "kitchen/LevelManager.h"
 #include "kitchen/UIManager.h"
 #include "shell/GameManager.h"
+#include "shell/GameSound.h"
 
 #include <cmath>
 #include <numbers>
@@ -75,6 +76,7 @@ void Coin::Advance(float progress, const engine::Vector3& next, const engine::Ve
 
 void Coin::Arrive() {
     engine::Destroy(gameObject());
+    GameSound::CoinPickup();
     LevelManager* level = LevelManager::Instance.get();
     if (!level) return;
     UIManager* ui = level->uiManager.get();

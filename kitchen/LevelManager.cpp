@@ -12,6 +12,7 @@
 #include "kitchen/MySDKManager.h"
 #include "kitchen/UIManager.h"
 #include "shell/GameManager.h"
+#include "shell/GameSound.h"
 
 PP_DEFINE_TYPE(LevelManager)
 
@@ -91,6 +92,7 @@ void LevelManager::ActionCompleted() {
 void LevelManager::LevelComplete() {
     MySDKManager::LogLevelComplete(CurrentLevel());
     levelEnd = true;
+    GameSound::LevelComplete();
     if (GameManager* game = GameManager::Instance.get()) game->IncreaseLevel();
     if (confetti_PS) {
         confetti_PS->gameObject()->SetActive(true);

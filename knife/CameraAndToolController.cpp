@@ -4,6 +4,8 @@
 #include "knife/PeelGameManager.h"
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
+#include "shell/GameSettings.h"
+#include "shell/GameSound.h"
 #include "shell/MainGameManager.h"
 
 #include "drav/Pool.h"
@@ -40,12 +42,11 @@ void CameraAndToolController::Reflect(engine::TypeBuilder<CameraAndToolControlle
 }
 
 DRAV::HardData<bool>& CameraAndToolController::VibrationStatus() {
-    if (!vibrationStatus_) vibrationStatus_.emplace("HAPTIC_ACTIVE", true);
-    return *vibrationStatus_;
+    return GameSettings::HapticActive();
 }
 
 void CameraAndToolController::ResetForTests() {
-    vibrationStatus_.reset();
+    GameSettings::ResetForTests();
     firstLoad = true;
 }
 
@@ -141,6 +142,8 @@ void CameraAndToolController::KnifeMoveUpdate(engine::Vector2 mousePos) {
     SetNewTargets(engine::Clamp(theta / 90.0f - 1.0f, -1.0f, 1.0f), 1.0f);
     PeelableController::SetFocus(true);
     if (peeler) peeler->OnKnifeUpdate(hit, opMode, ray);
+    if (peeler && peeler->IsGeneratingPeelNow())
+        GameSound::KnifeScrape(lastUpdateWasAMiss ? 0.0f : engine::Distance(hit.point, lastHitPoint) / engine::Time::deltaTime());
     KnifePosUpdate(hit);
 }
 

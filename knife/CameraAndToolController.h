@@ -65,7 +65,7 @@ class CameraAndToolController : public engine::Component {
     // Set when the class is first used; nothing reads it.
     static inline bool firstLoad = true;
 
-    // The player's haptics switch ("HAPTIC_ACTIVE", true), made on its first read.
+    // The player's haptics switch ("HAPTIC_ACTIVE", true, owned by GameSettings).
     static DRAV::HardData<bool>& VibrationStatus();
 
     KnifeOutOfAreaMode knifeABMode() const { return KnifeOutOfAreaMode::LastPosition; }
@@ -112,6 +112,4 @@ private:
     void StandDown();
 
     bool stoodDown_ = false;
-
-    static inline std::optional<DRAV::HardData<bool>> vibrationStatus_;
 };

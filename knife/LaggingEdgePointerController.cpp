@@ -4,6 +4,7 @@
 #include "knife/CameraAndToolController.h"
 #include "knife/LevelDriverLink.h"
 #include "knife/PeelGameManager.h"
+#include "shell/GamePause.h"
 #include "shell/TriggerAreaDetector.h"
 
 #include "engine/core/FieldCodec.h"
@@ -45,6 +46,7 @@ void LaggingEdgePointerController::Update() {
         return;
     }
     // (The development editor pauses on the P key; the game has no editor to pause.)
+    if (GamePause::paused()) return; // the settings panel is open: the knife holds still
     if (engine::Input::GetPointerDown() && TriggerAreaDetector::pressedOn) {
         UpdateKnifePosTarget();
         // Unbounded: the pointer lands on the finger at once.

@@ -5,6 +5,7 @@
 #include "knife/RotationSpeedManager.h"
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
+#include "shell/GameSound.h"
 #include "shell/InLevelCanvasManager.h"
 
 #include "engine/anim/Animator.h"
@@ -133,6 +134,7 @@ void PeelGameManager::ShowTiming() {
     // second star's trigger; the third star's is never fired then.
     if (stars == 2 && star3) star3->SetTrigger("go");
     if (stars == 1 && star2) star2->SetTrigger("go");
+    if (stars < lastTimeStarUpdated) GameSound::StarLost();
     lastTimeStarUpdated = stars;
 }
 

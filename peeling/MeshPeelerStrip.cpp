@@ -6,6 +6,8 @@
 #include "peeling/PeelableController.h"
 #include "peeling/TrashManager.h"
 
+#include "shell/GameSound.h"
+
 #include "engine/core/Log.h"
 #include "engine/math/VectorOps.h"
 
@@ -97,6 +99,7 @@ void MeshPeeler::Eject(std::string_view ejectReason, bool terminate) {
         peelBuilder->TrashItems();
     }
     peelBuilder = nullptr;
+    GameSound::StripBreak();
     DecideNextCutOffLength();
     if (ShowEjectLog()) engine::Log::Info("Ejected: {0}", ejectReason);
 }

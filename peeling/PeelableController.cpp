@@ -1,6 +1,8 @@
 // The peelable fruit: authoring step (renderers, collider, vertex grid) and run-time checks.
 #include "peeling/PeelableController.h"
 
+#include "shell/GameSound.h"
+
 #include "drav/Handy.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -190,6 +192,7 @@ int PeelableController::RegisterVertices() {
 
 void PeelableController::Awake() {
     instance = this;
+    GameSound::SetSkin(gameObject()->name);
     unitLength = gridDivisionUnit;
     if (vertexGroupList.empty()) throw std::runtime_error("PeelableControllerNotInitialized");
 

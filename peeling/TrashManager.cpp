@@ -8,6 +8,7 @@
 #include "engine/math/VectorOps.h"
 #include "engine/physics/Rigidbody.h"
 #include "knife/RotationSpeedManager.h"
+#include "shell/GameSound.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ constexpr float MIN_SCALE = 0.6f;   // scale of a strip that has reached the flo
 constexpr int LONG_STRIP_FIBERS = 350;
 constexpr float SINK_SPEED = 0.02f;     // units per second
 constexpr float LONG_SINK_SPEED = 0.2f; // for strips of LONG_STRIP_FIBERS or more
+constexpr float LANDING_HEIGHT = 0.05f;  // above the floor: a falling strip has landed
 
 } // namespace
 
@@ -74,6 +76,7 @@ engine::Routine TrashManager::SuckIn() {
 void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     engine::Transform* root = peel.root;
     if (!root) return;
+    if (!peel.landed) SoundLanding(peel, *root, now);
     if (now < peel.ejectTime + SHRINK_TIME) {
         if (!floor) return;
         // 1 at the throw height, 0 at the floor: the strip shrinks to MIN_SCALE as it falls.
@@ -95,6 +98,14 @@ void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     engine::Vector3 position = root->localPosition();
     position.y -= sinkSpeed * engine::Time::deltaTime();
     root->SetLocalPosition(position);
+}
+
+void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const {
+    // Landed: down at the floor, or the fall is over (a strip caught on the rim rests there).
+    const bool atFloor = floor && root.position().y <= floor->position().y + LANDING_HEIGHT;
+    if (!atFloor && now < peel.ejectTime + SHRINK_TIME) return;
+    peel.landed = true;
+    GameSound::StripLanded();
 }
 
 void TrashManager::OnDestroy() {

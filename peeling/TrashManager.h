@@ -46,4 +46,5 @@ private:
     // Never ends: one pass over oldPeels per frame (shrink, rest, still and sink).
     engine::Routine SuckIn();
     void SuckInStep(PeelBuilder& peel, float now);
+    void SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const;
 };

@@ -5,12 +5,14 @@
 #include "shell/GameManager.h"
 #include "shell/GameStateManager.h"
 #include "shell/InLevelCanvasManager.h"
+#include "shell/InterfaceClicks.h"
 #include "shell/LevelSpecificData.h"
 #include "shell/MainGameManager.h"
 #include "shell/OverlapDetection.h"
 #include "shell/PersistentItem.h"
 #include "shell/QuickSettings.h"
 #include "shell/ScrollRepeater.h"
+#include "shell/SettingsPanel.h"
 #include "shell/SpecialBuildManager.h"
 #include "shell/TriggerAreaDetector.h"
 
@@ -26,5 +28,7 @@ void RegisterShellTypes() {
     GameManager::StaticType();
     GameLevelManager::StaticType();
     GameStateManager::StaticType();
+    SettingsPanel::StaticType();
+    InterfaceClicks::StaticType();
     QuickSettings::RegisterAssetKind();
 }

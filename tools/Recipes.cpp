@@ -4,6 +4,7 @@
 #include "tools/kitchen/Kitchen.h"
 #include "tools/produce/Produce.h"
 #include "tools/props/Props.h"
+#include "tools/sounds/Sounds.h"
 
 #include "app/GameTypes.h"
 #include "peeling/PeelableController.h"
@@ -44,6 +45,7 @@ std::vector<Recipe> AllRecipes() {
         {"tomato flower", BakeTomatoFlower},
         {"produce icons", BakeProduceIcons},
         {"kitchen preview", BakeKitchenPreview},
+        {"sounds", BakeSounds},
         // After the meshes: the grid is built from the baked skins.
         PeelableGrid("scenes/peel_sandbox.json"),
         PeelableGrid("scenes/level1.json"),

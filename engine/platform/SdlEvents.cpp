@@ -93,6 +93,7 @@ std::optional<KeyCode> KeyFromSdl(SDL_Keycode key) {
     switch (key) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape; // a phone's back button opens and closes the settings panel
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
