@@ -292,8 +292,9 @@ TEST_F(AppTest, TheTestMenuEntriesWorkWithThePointer) {
                                        "4 down 984 84\n4.05 up\n4.5 down 540 976\n4.55 up\n"
                                        "6 down 984 84\n6.05 up\n6.5 down 540 712\n6.55 up\n"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("Level Completed"));
+    EXPECT_THAT(run.output, HasSubstr("Level action 1 at")) << "the completed peel hands over to the kitchen";
     EXPECT_THAT(run.output, HasSubstr("Test menu: Skip to the next action"));
+    EXPECT_THAT(run.output, HasSubstr("Level action 2 at"));
     EXPECT_THAT(run.output, HasSubstr("Level Restarted"));
 
     // Clear stored settings (7) asks first; Cancel-free path: Clear.
