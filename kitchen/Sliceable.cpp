@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "kitchen/TouchGate.h"
 #include "knife/LevelDriverLink.h"
+#include "shell/GameSound.h"
 
 PP_DEFINE_TYPE(Sliceable)
 
@@ -51,6 +52,7 @@ void Sliceable::ShiftWhileCutting() {
     };
 
     if (engine::GameObject* cut = partAt(slicedPart)) AddPhysicsToPart(*cut, d, true);
+    GameSound::SliceChop();
     ++slicedPart;
     const auto last = static_cast<std::int32_t>(parts.size()) - 1;
     if (engine::GameObject* next = partAt(slicedPart)) {

@@ -12,6 +12,7 @@
 #include "kitchen/PlateZone.h"
 #include "kitchen/SlicedPart.h"
 #include "kitchen/TouchGate.h"
+#include "shell/GameSound.h"
 
 #include <cmath>
 #include <limits>
@@ -127,6 +128,7 @@ engine::Routine Sliceable::DropRoutine(engine::Ref<PlateZone> zone) {
         fall->Init(sliceThickness, *target, fallTime, platePointLocalEulers, inclineSliceAfterLand,
                    [self, zone, count] {
                        if (!self || !zone) return;
+                       GameSound::SliceOnPlate();
                        self->landed_ += 1;
                        zone->ZoneFillProgress(static_cast<float>(self->landed_) /
                                               static_cast<float>(count));
