@@ -155,6 +155,24 @@ TEST_F(AppTest, EveryRunCanWriteASummary) {
               nlohmann::json::parse(R"({"levels": [], "storedLevel": null, "coins": 0, "frames": 2})"));
 }
 
+// The first level as shipped, played by the bot from an empty data folder: the peel, then every
+// step of the kitchen in the order of the level's script, every plate zone filled, the reward paid.
+TEST_F(AppTest, TheBotPlaysTheFirstLevelThroughEveryKitchenStep) {
+    const fs::path summary = scratch / "level1.json";
+    const Outcome run = Peelplate("--headless --autoplay --levels 1 --seed 2 --summary " + summary.string() + " " + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json game = ReadJson(summary);
+    ASSERT_EQ(game["levels"].size(), 1u) << run.output;
+    const nlohmann::json& level = game["levels"][0];
+    EXPECT_EQ(level["actions"], nlohmann::json::parse(R"(["CutCarrotFull", "CutTomatoFull", "CutCucumberHalf",
+                                                         "CutCumberOneHalf", "BringPlate", "DecoratePlate"])"));
+    EXPECT_EQ(level["zonesFilled"], 3);
+    EXPECT_GT(level["slicesLanded"].get<int>(), 30);
+    EXPECT_EQ(level["coinsPaid"], 1000);
+    EXPECT_EQ(game["coins"], 1000) << "the first coin to arrive pays the level's 1000, the other 99 nothing";
+    EXPECT_EQ(game["storedLevel"], 2);
+}
+
 TEST_F(AppTest, PrintsNothingWithoutAnOutboxAndLeavesTheFolderAlone) {
     const fs::path none = scratch / "none";
     const Outcome run = Peelplate("--events --data " + none.string(), "2>" + (scratch / "err.txt").string());
