@@ -79,7 +79,7 @@ void ScreenshotMoments::KitchenMoments(float now) {
     Once("slice", knife && knife->strokes >= 2, 0.15f, now);
     Once("split", knife && knife->splitProgress >= 0.95f, 0.0f, now);
     Once("plate", plate && plate->activePlateZoneIndex >= 1, 0.8f, now);
-    Once("coins", plate && plate->filled(), 0.45f, now);
+    Once("coins", plate && plate->filled(), 0.7f, now);
 }
 
 void ScreenshotMoments::Once(const char* moment, bool happened, float delay, float now) {

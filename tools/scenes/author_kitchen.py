@@ -51,7 +51,7 @@ DECORATION_SECONDS = 2.4
 PLATE_START = [7.0, -1.05, 0.0]  # world; brought to (0, y, 0)
 PLATE_TOP = 0.06
 PLATE_SPEED = 90.0               # degrees per second
-HANG = 2.2                       # the plate produce hangs this far above the plate, out of view
+HANG = 4.0                       # the plate produce hangs this far above the plate, out of view
 PLATE_SCALE = 0.62               # plate slices are smaller than the board's produce
 DROP_INTERVAL = 0.1
 
@@ -68,7 +68,7 @@ ZONES = {
 RING_MESHES = [30, 45, 60, 75, 90, 105]  # the baked zone outlines, radius * 100
 
 # -- The cameras (world poses, looking along +Z) ---------------------------------------------------
-BOARD_VIEW = ([BOARD_AT[0] - 1.55, 1.55, -3.7], [27, 22, 0])
+BOARD_VIEW = ([BOARD_AT[0] - 1.05, 1.55, -3.75], [27, 18, 0])
 PLATE_VIEW = ([0.0, 3.7, -4.9], [43, 0, 0])
 
 # -- The action lists ----------------------------------------------------------------------------
@@ -338,6 +338,11 @@ def plate(scene, level):
         stack = f"k_zone{i}_stack"
         names_s = scene.inline(f"{produce}_plate", stack, zid, [0, HANG, 0], rotation=[0, 0, 90],
                                scale=[PLATE_SCALE] * 3)
+        for o in scene.added:
+            if o["id"].startswith(stack + "_"):
+                for c in o.get("components", []):
+                    if c["type"] == "MeshRenderer":
+                        c["fields"]["shadowCastingMode"] = 0
         positions = part_positions(f"{produce}_plate")
         t = (positions[0][0] - positions[1][0]) * PLATE_SCALE
         slice_room = z[3] if layout == "ring" else 0.2
@@ -374,10 +379,10 @@ def decoration_ui(scene):
                                      "fillOrigin": 0, "fillAmount": 0, "raycastTarget": False}}]})
     scene.add({"id": "k_queue", "name": "Decoration Queue", "parent": "canvas", "active": False, "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                             "anchoredPosition": [-370, -390], "sizeDelta": [120, 120]}},
+                                             "anchoredPosition": [-260, -520], "sizeDelta": [120, 120]}},
         {"type": "Image", "fields": {"color": "#FFFFFF", "raycastTarget": False}}]})
     ui = scene.component("canvas", "UIManager")["fields"]
-    ui.update({"fruitToDecorate": "k_queue", "fruitImageGap": 110, "decorationProgressBar_Img": "k_decoFill",
+    ui.update({"fruitToDecorate": "k_queue", "fruitImageGap": 130, "decorationProgressBar_Img": "k_decoFill",
                "fruitPointer_Prefab": {"asset": "templates/kitchen/fruit_pointer.json"}})
 
 
@@ -409,6 +414,16 @@ def author(level):
     scene.add({"id": "k_board", "name": "Chopping Board", "position": board_at, "parent": kitchen_root} if kitchen_root
               else {"id": "k_board", "name": "Chopping Board", "position": board_at})
     scene.inline("board", "k_boardModel", "k_board", [0, 0, 0])
+    counter = {"id": "k_counter", "name": "Kitchen Countertop", "position": [BOARD_AT[0], -1.05, 0], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "meshes/kitchen.glb#countertop"}},
+        {"type": "MeshRenderer", "fields": {"materials": ["materials/countertop.json"]}}]}
+    wall = {"id": "k_backdrop", "name": "Kitchen Wall", "position": [BOARD_AT[0], -1.05, 3.5], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "meshes/kitchen.glb#backdrop"}},
+        {"type": "MeshRenderer", "fields": {"materials": ["materials/backdrop.json"], "shadowCastingMode": 0}}]}
+    for o in (counter, wall):
+        if kitchen_root:
+            o["parent"] = kitchen_root
+        scene.add(o)
     scene.add({"id": "k_boardBody", "name": "Board Body", "parent": "k_board", "position": [0, BOARD_TOP / 2, 0],
                "components": [{"type": "BoxCollider", "fields": {"size": [3.2, BOARD_TOP, 1.6]}}]})
     knife_id = knife(scene, "k_board")
