@@ -75,7 +75,7 @@ void ScreenshotMoments::KitchenMoments(float now) {
     const Plate* plate = script->plate.get();
     // The delays catch each moment in motion: produce half way in, a part in the air, halves
     // drifting apart, the second zone glowing over a full first one, coins half way up.
-    Once("board", onBoard, 0.6f, now);
+    Once("board", onBoard, 0.9f, now);
     Once("slice", knife && knife->strokes >= 2, 0.15f, now);
     Once("split", knife && knife->splitProgress >= 0.95f, 0.0f, now);
     Once("plate", plate && plate->activePlateZoneIndex >= 1, 0.8f, now);

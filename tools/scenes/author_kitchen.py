@@ -417,7 +417,8 @@ def author(level):
     counter = {"id": "k_counter", "name": "Kitchen Countertop", "position": [BOARD_AT[0], -1.05, 0], "components": [
         {"type": "MeshFilter", "fields": {"mesh": "meshes/kitchen.glb#countertop"}},
         {"type": "MeshRenderer", "fields": {"materials": ["materials/countertop.json"]}}]}
-    wall = {"id": "k_backdrop", "name": "Kitchen Wall", "position": [BOARD_AT[0], -1.05, 3.5], "components": [
+    # Beside the peel set's wall, not over it: two walls in one place flicker.
+    wall = {"id": "k_backdrop", "name": "Kitchen Wall", "position": [BOARD_AT[0] - 8.0, -1.05, 3.5], "components": [
         {"type": "MeshFilter", "fields": {"mesh": "meshes/kitchen.glb#backdrop"}},
         {"type": "MeshRenderer", "fields": {"materials": ["materials/backdrop.json"], "shadowCastingMode": 0}}]}
     for o in (counter, wall):
