@@ -49,8 +49,8 @@ void Actions::BringInAndSlice(Sliceable* produce) {
         return;
     }
     engine::Ref<Sliceable> target(produce);
-    BringIn(produce->gameObject(), produce->cuttingStartPos, [this, target] {
-        if (knife) knife->StartSlicing(target.get());
+    BringIn(produce->gameObject(), produce->cuttingStartPos, [slicer = knife, target] {
+        if (slicer) slicer->StartSlicing(target.get());
     });
 }
 
@@ -60,8 +60,8 @@ void Actions::BringInAndSplit(SliceableGroup* group, const std::string& animKey)
         return;
     }
     engine::Ref<SliceableGroup> target(group);
-    BringIn(group->gameObject(), group->cuttingStartPos, [this, target, animKey] {
-        if (knife) knife->StartSlicing(target.get(), animKey);
+    BringIn(group->gameObject(), group->cuttingStartPos, [slicer = knife, target, animKey] {
+        if (slicer) slicer->StartSlicing(target.get(), animKey);
     });
 }
 
@@ -83,10 +83,10 @@ void Actions::SendAway(SliceableGroup* group) {
 void Actions::HandOver(SliceableGroup* group, int index) {
     if (!group) return;
     engine::Ref<SliceableGroup> target(group);
-    group->BrindInForSlice(index, [this, target, index] {
-        if (!target || !knife) return;
+    group->BrindInForSlice(index, [slicer = knife, target, index] {
+        if (!target || !slicer) return;
         const auto i = static_cast<std::size_t>(index);
-        if (i < target->sliceables.size()) knife->StartSlicing(target->sliceables[i].get());
+        if (i < target->sliceables.size()) slicer->StartSlicing(target->sliceables[i].get());
     });
 }
 
