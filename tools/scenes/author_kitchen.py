@@ -462,6 +462,8 @@ def author(level):
     scene.add({"id": "k_script", "name": "Level Script", "components": [
         {"type": f"Level{level}Actions", "fields": dict(knife=knife_id, plate=plate_id, cuttingBoard="k_board", **fields)}]})
     scene.component("levelManager", "ActionManager")["fields"]["actionList"] = entries
+    # The bot taps on half a second after the panel shows: the picture comes before.
+    scene.component("levelManager", "ScreenshotMoments")["fields"]["completionDelay"] = 0.4
     decoration_ui(scene)
     scene.save()
 
