@@ -102,22 +102,23 @@ void PeelDrawThreader::StartWork(engine::Component* host,
                                  const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
                                  const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                                  std::function<void()> callback) {
-    JoinWorkers(); // a finished job's threads; never a running one (the busy flag sees to it)
+    WaitForWorkers(); // a finished job only; never a running one (the busy flag sees to it)
     completeFlag1.store(false, std::memory_order_relaxed);
     completeFlag2.store(false, std::memory_order_relaxed);
-    // Starting a thread orders every write above (the fiber copy, the parameters, the flags)
-    // before the worker's first step.
-    thread1 = std::jthread(&PeelDrawThreader::UpdateFrontMesh);
-    thread2 = std::jthread(&PeelDrawThreader::UpdateBackMesh);
+    // The wake-up orders every write above (the fiber copy, the parameters, the flags) before
+    // the worker's run.
+    jobInFlight = true;
+    thread1.Wake();
+    thread2.Wake();
 
     std::weak_ptr<engine::Mesh> front = fiberFrontMesh;
     std::weak_ptr<engine::Mesh> back = fiberBackMesh;
     auto done = [front, back, callback] {
-        JoinWorkers();
+        WaitForWorkers(); // both flags are up already: this only ends the job
         OnComplete(front.lock(), back.lock(), callback);
     };
     auto abandoned = [callback] {
-        JoinWorkers();
+        WaitForWorkers();
         if (callback) callback();
     };
     if (!host || !host->alive()) {
@@ -143,13 +144,17 @@ void PeelDrawThreader::OnComplete(const std::shared_ptr<engine::Mesh>& fiberFron
     if (callback) callback();
 }
 
-void PeelDrawThreader::JoinWorkers() {
-    if (thread1.joinable()) thread1.join();
-    if (thread2.joinable()) thread2.join();
+void PeelDrawThreader::WaitForWorkers() {
+    if (!jobInFlight) return;
+    // Blocking, not spinning: on two cores a spinning main thread would hold a core a worker
+    // needs.
+    completeFlag1.wait(false, std::memory_order_acquire);
+    completeFlag2.wait(false, std::memory_order_acquire);
+    jobInFlight = false;
 }
 
 void PeelDrawThreader::ResetForTests() {
-    JoinWorkers();
+    WaitForWorkers();
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;
@@ -164,10 +169,12 @@ void PeelDrawThreader::UpdateFrontMesh() {
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     completeFlag1.store(true, std::memory_order_release);
+    completeFlag1.notify_one();
 }
 
 void PeelDrawThreader::UpdateBackMesh() {
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     completeFlag2.store(true, std::memory_order_release);
+    completeFlag2.notify_one();
 }
