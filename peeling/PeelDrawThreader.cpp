@@ -58,10 +58,12 @@ engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard gua
 void Upload(engine::Mesh& mesh, const std::vector<engine::Vector3>& vertices,
             const std::vector<engine::Vector3>& normals,
             const std::vector<std::uint32_t>& triangles, const std::vector<engine::Vector2>& uvs) {
-    mesh.SetVertices(vertices);
-    mesh.SetNormals(normals);
-    mesh.SetTriangles(triangles, 0);
-    mesh.SetUVs(uvs);
+    // Copied into the mesh's own lists, which keep their capacity from the last upload: a
+    // rebuild then allocates nothing on the main thread once the strip stops outgrowing them.
+    mesh.EditVertices() = vertices;
+    mesh.EditNormals() = normals;
+    mesh.EditTriangles(0) = triangles;
+    mesh.EditUVs() = uvs;
     mesh.RecalculateBounds();
 }
 

@@ -319,7 +319,11 @@ void World::Step(double realDeltaSeconds) {
 }
 
 void World::StartPending() {
-    std::vector<Ref<Component>> pending;
+    // The queue is taken over and the spare list put in its place, so that a Start adding
+    // components queues them for the next pass; both lists keep their capacity, and re-queuing
+    // the components still waiting (disabled or inactive) allocates nothing frame after frame.
+    std::vector<Ref<Component>> pending = std::move(startSpare_);
+    pending.clear();
     pending.swap(pendingStart_);
     for (const Ref<Component>& ref : pending) {
         Component* c = ref.get();
@@ -331,6 +335,8 @@ void World::StartPending() {
         c->started_ = true;
         InvokeSafely(c, &Component::Start, "Start");
     }
+    pending.clear();
+    startSpare_ = std::move(pending);
 }
 
 void World::RunPass(void (Component::*hook)(), const char* hookName) {

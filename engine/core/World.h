@@ -174,6 +174,7 @@ private:
     std::vector<ServiceEntry> services_;
     std::vector<Component*> behaviours_; // live components in creation order; null when retired
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startSpare_; // StartPending's second list, kept for its capacity
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::function<void()>> hooks_[int(FramePhase::PHASE_COUNT)];
     RoutineScheduler routines_;
