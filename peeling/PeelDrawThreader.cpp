@@ -55,16 +55,29 @@ engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard gua
     guard.Dismiss();
 }
 
-void Upload(engine::Mesh& mesh, const std::vector<engine::Vector3>& vertices,
-            const std::vector<engine::Vector3>& normals,
-            const std::vector<std::uint32_t>& triangles, const std::vector<engine::Vector2>& uvs) {
-    // Copied into the mesh's own lists, which keep their capacity from the last upload: a
-    // rebuild then allocates nothing on the main thread once the strip stops outgrowing them.
-    mesh.EditVertices() = vertices;
-    mesh.EditNormals() = normals;
-    mesh.EditTriangles(0) = triangles;
-    mesh.EditUVs() = uvs;
+// Swapped in, not copied: the mesh takes the lists whole in constant time, and its previous
+// contents become the lists the workers clear and refill next. Copying four lists per mesh
+// was most of the main thread's share of a long strip's rebuild.
+void Upload(engine::Mesh& mesh, std::vector<engine::Vector3>& vertices, std::vector<engine::Vector3>& normals,
+            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs) {
+    mesh.EditVertices().swap(vertices);
+    mesh.EditNormals().swap(normals);
+    mesh.EditTriangles(0).swap(triangles);
+    mesh.EditUVs().swap(uvs);
     mesh.RecalculateBounds();
+}
+
+// Worker side: a list handed back by a mesh that was smaller than the job's is grown to the
+// usual capacity here, on the worker's thread, rather than piece by piece while it is filled.
+template <class T> void Restore(std::vector<T>& list, std::size_t capacity) {
+    if (list.capacity() < capacity) list.reserve(capacity);
+}
+
+void RestoreCapacity(PeelLayerLists lists) {
+    Restore(lists.vertices, PeelDrawThreader::VERTEX_CAPACITY);
+    Restore(lists.normals, PeelDrawThreader::VERTEX_CAPACITY);
+    Restore(lists.triangles, PeelDrawThreader::INDEX_CAPACITY);
+    Restore(lists.uvs, PeelDrawThreader::VERTEX_CAPACITY);
 }
 
 } // namespace
@@ -168,6 +181,7 @@ void PeelDrawThreader::ResetForTests() {
 // ---------------------------------------------------------------------------------------
 
 void PeelDrawThreader::UpdateFrontMesh() {
+    RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     completeFlag1.store(true, std::memory_order_release);
@@ -175,6 +189,7 @@ void PeelDrawThreader::UpdateFrontMesh() {
 }
 
 void PeelDrawThreader::UpdateBackMesh() {
+    RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     completeFlag2.store(true, std::memory_order_release);

@@ -40,7 +40,8 @@ class Component;
 }
 
 class PeelDrawThreader {
-    // The lists are sized once and cleared, never reallocated, by every job.
+    // The lists are sized once and cleared by every job. The upload swaps them into the meshes
+    // (see OnComplete); a list handed back smaller is grown again by its worker.
     template <class T> static std::vector<T> Reserved(std::size_t capacity) {
         std::vector<T> list;
         list.reserve(capacity);
@@ -110,8 +111,10 @@ public:
     // both are up. When the routine is dropped before that, `threadTaskAbandoned` runs instead.
     static engine::Routine CheckState(std::function<void()> threadTaskDone,
                                       std::function<void()> threadTaskAbandoned = {});
-    // Copies the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
+    // Moves the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
     // coordinates), replacing their contents, then runs the callback. Null meshes are skipped.
+    // The lists are swapped with the meshes' own, so afterwards they hold the meshes' previous
+    // contents until the next job clears them.
     static void OnComplete(const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
                            const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                            const std::function<void()>& callback);
