@@ -306,16 +306,26 @@ void World::Step(double realDeltaSeconds) {
     time_.deltaTime = float(clamped * double(time_.timeScale));
     time_.time += double(time_.deltaTime);
 
+    using P = FrameProfile;
+    if (profile_) profile_->BeginFrame();
     RunHooks(FramePhase::Input);
+    MarkProfile(P::INPUT);
     StartPending();
     RunFixedSteps();
+    MarkProfile(P::FIXED);
     StartPending();
     RunPass(&Component::Update, "Update");
+    MarkProfile(P::UPDATE);
     routines_.Tick(time_.frameCount, time_.time, time_.realtimeSinceStartup);
+    MarkProfile(P::ROUTINES);
     RunHooks(FramePhase::AfterRoutines);
+    MarkProfile(P::TWEENS);
     RunPass(&Component::LateUpdate, "LateUpdate");
+    MarkProfile(P::LATE_UPDATE);
     RunHooks(FramePhase::Render);
+    MarkProfile(P::RENDER);
     EndFrame();
+    MarkProfile(P::END_OF_FRAME);
 }
 
 void World::StartPending() {
