@@ -17,6 +17,7 @@
 #include "engine/content/BuildSettings.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -159,6 +160,20 @@ long RunHeadless(FrameLoop& loop, const Options& o, const ScriptedInput* script)
     return loop.RunHeadless(o.frames, [script](double now) { return script->StepAt(now, STEP); });
 }
 
+// Logs the frame-time percentiles and writes the CSV.
+bool WriteProfile(const FrameProfile& profile, const std::string& file) {
+    const FrameProfile::Percentiles p = profile.FramePercentiles();
+    Log::Info("Frame times (ms): p50 {0:.3f}, p95 {1:.3f}, p99 {2:.3f}, max {3:.3f} (frame {4})", p.p50, p.p95,
+              p.p99, p.max, p.worstFrame);
+    std::string error;
+    if (!profile.WriteCsv(file, error)) {
+        Log::Error(error);
+        return false;
+    }
+    Log::Info("Frame profile written to {0}", file);
+    return true;
+}
+
 } // namespace
 
 bool SetUpFolders(const Options& o) {
@@ -188,6 +203,9 @@ int RunGame(const Options& o) {
     autoplay::LevelTally tally(o.levels);
     // Made before the world too: the world's last frames may still ask for sounds.
     const std::unique_ptr<AudioSystem> audio = OpenAudio(o);
+    // Made before the world, so that it outlives the world's last step.
+    std::optional<FrameProfile> profile;
+    if (!o.profile.empty()) profile.emplace();
     World world;
     std::string error;
     if (!BuildSettings::Apply(world, error)) {
@@ -232,6 +250,7 @@ int RunGame(const Options& o) {
         }
         recorder.Attach(loop, world);
     }
+    if (profile) world.SetProfile(&*profile);
     if (!StartServices(o.appId)) return 1;
     if (o.consentDialog) TobrinSDK::GDPRMan::OpenFlow();
     DebugOverlay::Install(world, o.debugMenu);
@@ -249,7 +268,9 @@ int RunGame(const Options& o) {
     }
     if (!CheckRequestedFruit(world, o)) return 1;
     const long frames = o.headless ? RunHeadless(loop, o, script ? &*script : nullptr) : loop.RunWindowed(o.frames);
-    const bool summarised = WriteSummary(o, tally, frames);
+    world.SetProfile(nullptr);
+    const bool profiled = !profile || WriteProfile(*profile, o.profile);
+    const bool summarised = WriteSummary(o, tally, frames) && profiled;
     const bool captured = WriteCapture(world, o) && summarised;
     loop.Quit();
     Input::SetSource(nullptr);

@@ -70,6 +70,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "peelSeconds, coins per completed level), storedLevel, coins, frames; in the peel sandbox "
                    "progress, stripsThrown, longestPeel, frames, fruit, complete")
         ->type_name("FILE");
+    cli.add_option("--profile", o.profile,
+                   "At the end of the run write each frame's phase times in ms as CSV (input, fixed, update, "
+                   "routines, tweens, late_update, render, end_of_frame, gpu_wait, total) and log the frame "
+                   "times' p50, p95, p99 and max")
+        ->type_name("FILE");
     cli.add_option("--fruit", o.fruit,
                    "The peel sandbox's fruit (e.g. apple, orange, kiwi); exit 1 if the sandbox has none of "
                    "that name")

@@ -18,6 +18,7 @@ struct Options {
     bool autoplay = false;   // a bot plays with pointer events, like a finger
     int levels = 0;          // stop a moment after this many completed levels; 0: no limit
     std::string summary;     // JSON file written at the end of the run
+    std::string profile;     // CSV of each frame's phase times, written at the end of the run
     std::string fruit;       // the peel sandbox's fruit; empty: its first
     std::string capture;     // PNG of the last frame
     std::string screenshots; // folder of the screenshots taken at named moments

@@ -202,15 +202,9 @@ float PeelBuilder::GetLastInterFiberDistance() const {
 }
 
 float PeelBuilder::GetTotalFiberLength() const {
-    if (fibers.empty()) return 0.0f;
-    const std::size_t settled = fibers.size() - 1;
-    if (settledCount_ > settled) {
-        settledLength_ = 0.0f;
-        settledCount_ = 0;
-    }
-    for (; settledCount_ < settled; ++settledCount_)
-        settledLength_ += fibers[settledCount_].lastRecordedLength;
-    return settledLength_ + fibers.back().lastRecordedLength;
+    float total = 0.0f;
+    for (const PeelFiber& fiber : fibers) total += fiber.lastRecordedLength;
+    return total;
 }
 
 engine::Vector3 PeelBuilder::GetTravelVec() const {

@@ -49,8 +49,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> colliders; // pooled, one every 10 fibers
     std::shared_ptr<engine::Mesh> fiberFrontMesh;          // "fberFrontMesh"
     std::shared_ptr<engine::Mesh> fiberBackMesh;           // "fberBackMesh"
-    // Oldest first. Only the newest fiber's lastRecordedLength may still change: the older
-    // ones count as settled once GetTotalFiberLength has seen a newer fiber.
+    // Oldest first.
     std::vector<PeelFiber> fibers;
     int peelID = 0;
     float lastLength = 0.0f;             // length of the newest segment at the previous update
@@ -96,8 +95,9 @@ public:
     bool WillExceedTravelLimit(const engine::Vector3& worldPoint) const;
     // |lastFiber_0.basePoint - lastFiber_1.basePoint|
     float GetLastInterFiberDistance() const;
-    // Sum of lastRecordedLength over all fibers, oldest first. Asked several times per knife
-    // update, so the settled fibers' part is kept rather than summed again.
+    // Sum of lastRecordedLength over all fibers, oldest first. Summed afresh on every call:
+    // `fibers` is open to edits anywhere in the list, which a kept sum would miss, and the
+    // sum of at most 1000 floats is cheaper than the knife update that asks for it.
     float GetTotalFiberLength() const;
     // Strip-local: lastFiber_0 - lastFiber_1, resp. lastFiber_1 - lastFiber_2 base points.
     engine::Vector3 GetTravelVec() const;
@@ -120,12 +120,6 @@ public:
     static void ResetStatics();
 
 private:
-    // Sum of the first settledCount_ fibers' lengths, added in fiber order so that adding the
-    // newest one gives exactly the full sum. Fibers appended or removed directly are caught up
-    // with by their count.
-    mutable float settledLength_ = 0.0f;
-    mutable std::size_t settledCount_ = 0;
-
     void PlaceCollider(const PeelFiber& fiber);
     void Curl();
     engine::Vector3 LiftedLocalPoint(const engine::RaycastHit& hit) const;

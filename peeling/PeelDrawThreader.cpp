@@ -55,14 +55,29 @@ engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard gua
     guard.Dismiss();
 }
 
-void Upload(engine::Mesh& mesh, const std::vector<engine::Vector3>& vertices,
-            const std::vector<engine::Vector3>& normals,
-            const std::vector<std::uint32_t>& triangles, const std::vector<engine::Vector2>& uvs) {
-    mesh.SetVertices(vertices);
-    mesh.SetNormals(normals);
-    mesh.SetTriangles(triangles, 0);
-    mesh.SetUVs(uvs);
+// Swapped in, not copied: the mesh takes the lists whole in constant time, and its previous
+// contents become the lists the workers clear and refill next. Copying four lists per mesh
+// was most of the main thread's share of a long strip's rebuild.
+void Upload(engine::Mesh& mesh, std::vector<engine::Vector3>& vertices, std::vector<engine::Vector3>& normals,
+            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs) {
+    mesh.EditVertices().swap(vertices);
+    mesh.EditNormals().swap(normals);
+    mesh.EditTriangles(0).swap(triangles);
+    mesh.EditUVs().swap(uvs);
     mesh.RecalculateBounds();
+}
+
+// Worker side: a list handed back by a mesh that was smaller than the job's is grown to the
+// usual capacity here, on the worker's thread, rather than piece by piece while it is filled.
+template <class T> void Restore(std::vector<T>& list, std::size_t capacity) {
+    if (list.capacity() < capacity) list.reserve(capacity);
+}
+
+void RestoreCapacity(PeelLayerLists lists) {
+    Restore(lists.vertices, PeelDrawThreader::VERTEX_CAPACITY);
+    Restore(lists.normals, PeelDrawThreader::VERTEX_CAPACITY);
+    Restore(lists.triangles, PeelDrawThreader::INDEX_CAPACITY);
+    Restore(lists.uvs, PeelDrawThreader::VERTEX_CAPACITY);
 }
 
 } // namespace
@@ -102,22 +117,23 @@ void PeelDrawThreader::StartWork(engine::Component* host,
                                  const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
                                  const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                                  std::function<void()> callback) {
-    JoinWorkers(); // a finished job's threads; never a running one (the busy flag sees to it)
+    WaitForWorkers(); // a finished job only; never a running one (the busy flag sees to it)
     completeFlag1.store(false, std::memory_order_relaxed);
     completeFlag2.store(false, std::memory_order_relaxed);
-    // Starting a thread orders every write above (the fiber copy, the parameters, the flags)
-    // before the worker's first step.
-    thread1 = std::jthread(&PeelDrawThreader::UpdateFrontMesh);
-    thread2 = std::jthread(&PeelDrawThreader::UpdateBackMesh);
+    // The wake-up orders every write above (the fiber copy, the parameters, the flags) before
+    // the worker's run.
+    jobInFlight = true;
+    thread1.Wake();
+    thread2.Wake();
 
     std::weak_ptr<engine::Mesh> front = fiberFrontMesh;
     std::weak_ptr<engine::Mesh> back = fiberBackMesh;
     auto done = [front, back, callback] {
-        JoinWorkers();
+        WaitForWorkers(); // both flags are up already: this only ends the job
         OnComplete(front.lock(), back.lock(), callback);
     };
     auto abandoned = [callback] {
-        JoinWorkers();
+        WaitForWorkers();
         if (callback) callback();
     };
     if (!host || !host->alive()) {
@@ -143,13 +159,17 @@ void PeelDrawThreader::OnComplete(const std::shared_ptr<engine::Mesh>& fiberFron
     if (callback) callback();
 }
 
-void PeelDrawThreader::JoinWorkers() {
-    if (thread1.joinable()) thread1.join();
-    if (thread2.joinable()) thread2.join();
+void PeelDrawThreader::WaitForWorkers() {
+    if (!jobInFlight) return;
+    // Blocking, not spinning: on two cores a spinning main thread would hold a core a worker
+    // needs.
+    completeFlag1.wait(false, std::memory_order_acquire);
+    completeFlag2.wait(false, std::memory_order_acquire);
+    jobInFlight = false;
 }
 
 void PeelDrawThreader::ResetForTests() {
-    JoinWorkers();
+    WaitForWorkers();
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;
@@ -161,13 +181,17 @@ void PeelDrawThreader::ResetForTests() {
 // ---------------------------------------------------------------------------------------
 
 void PeelDrawThreader::UpdateFrontMesh() {
+    RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     completeFlag1.store(true, std::memory_order_release);
+    completeFlag1.notify_one();
 }
 
 void PeelDrawThreader::UpdateBackMesh() {
+    RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     completeFlag2.store(true, std::memory_order_release);
+    completeFlag2.notify_one();
 }

@@ -2,21 +2,24 @@
 // "back" layer, each a closed band with rounded ends) on two worker threads, one per mesh.
 //
 // A job: PrepareForWork copies the strip's fibers on the main thread into a static array;
-// StartWork starts the two workers, which fill their own static lists and raise their own
-// completion flag, and a routine on the host component that polls both flags once per frame;
-// when both are up, the routine uploads the lists into the meshes and runs the callback.
+// StartWork wakes the two workers, which fill their own static lists and raise their own
+// completion flag, and starts a routine on the host component that polls both flags once per
+// frame; when both are up, the routine uploads the lists into the meshes and runs the callback.
+// The workers are long-lived threads (PeelWorker), started with the first job and asleep
+// between jobs: starting and joining two threads per job cost more than the build itself for
+// the short strips the game mostly has.
 //
 // Only one job exists at a time: PeelBuilder's busy flag guards it, so this class has no lock.
 // While a job runs the workers only read `fibers`, `Count`, `ARC_N` and the thicknesses, which
-// the main thread wrote before starting them (thread start orders those writes), and each
-// writes only its own four lists and flag. A flag is stored with release ordering after its
-// lists are complete and read with acquire ordering, so the main thread sees the lists whole.
+// the main thread wrote before waking them (the wake-up orders those writes), and each writes
+// only its own four lists and flag. A flag is stored with release ordering after its lists are
+// complete and read with acquire ordering, so the main thread sees the lists whole.
 //
 // The job always ends on the main thread with the callback: after the upload, or without it
 // when the routine is dropped before both flags are up (its host destroyed or deactivated, as
-// in a scene change during a rebuild, or no host to poll at all). In that case the workers are
-// joined first, so no worker is left writing while the next job prepares. Workers are joined
-// before their thread objects are reused and at exit; no worker outlives the data it writes.
+// in a scene change during a rebuild, or no host to poll at all). In that case the main thread
+// first waits for both flags, so no worker is left writing while the next job prepares. The
+// workers are declared after the data they use, so at exit they are stopped and joined first.
 #pragma once
 
 #include "engine/core/Mesh.h"
@@ -24,12 +27,12 @@
 #include "engine/math/Types.h"
 #include "peeling/PeelFiber.h"
 #include "peeling/PeelFiberStruct.h"
+#include "peeling/PeelWorker.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -37,7 +40,8 @@ class Component;
 }
 
 class PeelDrawThreader {
-    // The lists are sized once and cleared, never reallocated, by every job.
+    // The lists are sized once and cleared by every job. The upload swaps them into the meshes
+    // (see OnComplete); a list handed back smaller is grown again by its worker.
     template <class T> static std::vector<T> Reserved(std::size_t capacity) {
         std::vector<T> list;
         list.reserve(capacity);
@@ -80,27 +84,26 @@ public:
 
     static inline bool initialzied = false; // `fibers` has been allocated
 
-    // Joined when their job ends (completed or abandoned); std::jthread also joins on its own
-    // destruction, so no path can leave a joinable thread behind at exit.
-    static inline std::jthread thread1;                   // outer-mesh worker of the current job
-    static inline std::jthread thread2;                   // inner-mesh worker of the current job
     static inline std::atomic<bool> completeFlag1{false}; // outer mesh finished
     static inline std::atomic<bool> completeFlag2{false}; // inner mesh finished
+    // Main thread only: a job was woken and WaitForWorkers has not yet seen it finish.
+    static inline bool jobInFlight = false;
 
     // Main thread. Copies the fibers and stores the job's parameters. Throws
     // std::length_error("Fiber list too long!") for more than MAX_LENGTH fibers (no job starts).
     static void PrepareForWork(const std::vector<PeelFiber>& fiberClassList, int arc_n,
                                float halfThickness, float frontLayerThickness,
                                float backLayerThickness);
-    // Main thread, after PrepareForWork. Starts the workers and the polling routine on `host`.
-    // The meshes are held weakly: one destroyed meanwhile is not uploaded.
+    // Main thread, after PrepareForWork. Wakes the workers and starts the polling routine on
+    // `host`. The meshes are held weakly: one destroyed meanwhile is not uploaded.
     static void StartWork(engine::Component* host,
                           const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
                           const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                           std::function<void()> callback);
     static void InitIfUninitialized();
 
-    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag.
+    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag
+    // (and wakes WaitForWorkers).
     static void UpdateFrontMesh();
     static void UpdateBackMesh();
 
@@ -108,14 +111,22 @@ public:
     // both are up. When the routine is dropped before that, `threadTaskAbandoned` runs instead.
     static engine::Routine CheckState(std::function<void()> threadTaskDone,
                                       std::function<void()> threadTaskAbandoned = {});
-    // Copies the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
+    // Moves the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
     // coordinates), replacing their contents, then runs the callback. Null meshes are skipped.
+    // The lists are swapped with the meshes' own, so afterwards they hold the meshes' previous
+    // contents until the next job clears them.
     static void OnComplete(const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
                            const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                            const std::function<void()>& callback);
 
-    // Main thread: waits for the workers of the current job, if any.
-    static void JoinWorkers();
-    // Tests only: joins the workers and clears the job's state (the allocations are kept).
+    // Main thread: waits until both workers of the current job, if any, have finished it.
+    static void WaitForWorkers();
+    // Tests only: waits for the workers and clears the job's state (the allocations and the
+    // sleeping workers are kept).
     static void ResetForTests();
+
+    // Both workers sleep between jobs; woken once per job. Declared after everything they
+    // touch, so that they are stopped and joined before it goes at exit.
+    static inline PeelWorker thread1{&PeelDrawThreader::UpdateFrontMesh}; // outer mesh
+    static inline PeelWorker thread2{&PeelDrawThreader::UpdateBackMesh};  // inner mesh
 };

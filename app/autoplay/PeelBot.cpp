@@ -153,8 +153,8 @@ SweepPlanner::Aim PeelBot::ChooseRing(const FruitView& fruit, const engine::Came
     const engine::Vector3 localUp = engine::Normalized(skin.InverseTransformDirection(engine::vec3::up));
     const FacingSide facing{skin.InverseTransformPoint(camera.transform()->position()), FACING_AHEAD, FACING_BEHIND,
                             spin_};
-    const std::vector<SkinBand> bands = CountSkinBands(fruit.mesh->vertices(), fruit.mesh->colors(), shape_.centre,
-                                                       localUp, planner_->bandCount(), SKIN_ALPHAS[skinStage_], facing);
+    const std::vector<SkinBand>& bands = bandCounter_.Count(fruit.mesh->vertices(), fruit.mesh->colors(), shape_.centre,
+                                                            localUp, planner_->bandCount(), SKIN_ALPHAS[skinStage_], facing);
     const SweepPlanner::Aim aim = planner_->Step(bands, {turns, seconds, stroke_.touching(), onTarget_});
     if (planner_->exhausted()) skinStage_ = std::min(skinStage_ + 1, std::size(SKIN_ALPHAS) - 1);
     return aim;
@@ -186,6 +186,7 @@ void PeelBot::Release(double now) {
 }
 
 void PeelBot::Measure(const FruitView& fruit) {
+    bandCounter_.Reset();
     engine::Vector3 low(std::numeric_limits<float>::max());
     engine::Vector3 high(std::numeric_limits<float>::lowest());
     for (const engine::Vector3& v : fruit.mesh->vertices()) {

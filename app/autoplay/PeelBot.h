@@ -26,6 +26,7 @@
 #include "app/autoplay/FingerStroke.h"
 #include "app/autoplay/LiftSchedule.h"
 #include "app/autoplay/SceneLevel.h"
+#include "app/autoplay/SkinBands.h"
 #include "app/autoplay/SweepPlanner.h"
 
 #include "engine/core/World.h"
@@ -140,6 +141,7 @@ private:
     LiftSchedule kitchenLifts_;
     std::optional<SweepPlanner> planner_;
     FruitShape shape_;
+    SkinBandCounter bandCounter_; // the rings of shape_'s mesh
     std::size_t skinStage_ = 0;            // index into the bot's alpha thresholds
     std::optional<double> readySince_;     // time the fruit was first seen ready
     std::optional<engine::Vector3> lastHeading_; // the fruit's heading at the last frame

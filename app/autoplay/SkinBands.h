@@ -6,6 +6,7 @@
 
 #include "engine/math/Types.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace app::autoplay {
@@ -45,6 +46,43 @@ std::vector<SkinBand> CountSkinBands(const std::vector<engine::Vector3>& positio
                                      const std::vector<engine::Color>& colors, const engine::Vector3& centre,
                                      const engine::Vector3& up, int bandCount, float skinAlpha,
                                      const FacingSide& facing);
+
+// CountSkinBands for a fruit seen frame after frame: each vertex's band and its angle about
+// `up` are worked out once (an acos and an atan2 per vertex were most of the bot's frame) and
+// kept while the same positions are counted about the same centre and axis into as many bands.
+// The peel moves the skin's vertices only by the skin's thickness, far less than a band, so
+// the positions the layout was taken from stand for the fruit until it is replaced.
+class SkinBandCounter {
+public:
+    // As CountSkinBands. The result lives until the next call.
+    const std::vector<SkinBand>& Count(const std::vector<engine::Vector3>& positions,
+                                       const std::vector<engine::Color>& colors, const engine::Vector3& centre,
+                                       const engine::Vector3& up, int bandCount, float skinAlpha,
+                                       const FacingSide& facing);
+    // Forgets the layout (a new fruit).
+    void Reset() { *this = SkinBandCounter{}; }
+
+private:
+    bool Fits(const std::vector<engine::Vector3>& positions, const engine::Vector3& centre, const engine::Vector3& up,
+              int bandCount) const;
+    void Lay(const std::vector<engine::Vector3>& positions, const engine::Vector3& centre, const engine::Vector3& up,
+             int bandCount);
+    // Angle of `across` about up_ from reference_, in (-pi, pi].
+    float Azimuth(const engine::Vector3& across) const;
+
+    // What the layout was taken from.
+    const engine::Vector3* positions_ = nullptr;
+    std::size_t vertexCount_ = 0;
+    engine::Vector3 centre_{0.0f};
+    engine::Vector3 up_{0.0f};
+    engine::Vector3 reference_{0.0f}; // a unit vector across up_: azimuth 0
+    int bandCount_ = 0;
+    // Per vertex: its band, and its azimuth (NaN on the axis, where it faces every side).
+    std::vector<int> band_;
+    std::vector<float> azimuth_;
+    std::vector<int> bandVertices_; // vertices per band
+    std::vector<SkinBand> bands_;   // the last count
+};
 
 // How many bands a fruit of `radius` needs so that neighbouring rings cut by a blade of
 // `brushRadius` overlap (each ring is narrower than the blade's reach). At least 2.

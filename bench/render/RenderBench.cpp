@@ -11,6 +11,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,7 @@ std::unique_ptr<Video> OpenOffscreen(int width, int height, int samples, benchma
 template <class Touch>
 void RunScene(benchmark::State& state, Touch touch) {
     RegisterRenderTypes();
+    RegisterUiTypes(); // the scene's canvas
     Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
     auto video = OpenOffscreen(int(state.range(0)), int(state.range(1)), int(state.range(2)), state);
     if (!video) return;

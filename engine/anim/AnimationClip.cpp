@@ -137,16 +137,21 @@ void SampleTransform(const AnimationTrack& track, Transform& target, float time)
 
 void SampleColor(const AnimationTrack& track, GameObject& object, float time,
                  const AnimationClip::MissingTarget& onMissing) {
-    std::vector<AnimatedColorTarget*> targets;
-    object.GetComponents(targets);
-    if (targets.empty() && onMissing) onMissing(track, "no component on it takes animated colours");
+    // Straight over the object's components rather than into a list of targets: a clip is
+    // sampled every frame, and the list would be an allocation each time.
     const auto curves = ColorCurves(track);
-    for (AnimatedColorTarget* target : targets) {
+    bool found = false;
+    const auto& components = object.components();
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        auto* target = dynamic_cast<AnimatedColorTarget*>(components[c].get());
+        if (!target || !components[c]->alive()) continue;
+        found = true;
         Color color = target->GetAnimatedColor(track.colorProperty);
         for (std::size_t i = 0; i < 4; ++i)
             if (!curves[i]->keys.empty()) color.*COLOR_CHANNELS[i] = curves[i]->Evaluate(time);
         target->SetAnimatedColor(track.colorProperty, color);
     }
+    if (!found && onMissing) onMissing(track, "no component on it takes animated colours");
 }
 
 } // namespace

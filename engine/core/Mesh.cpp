@@ -35,6 +35,10 @@ std::vector<Color>& Mesh::EditColors() {
     Bump(COLORS);
     return colors_;
 }
+std::vector<Vector2>& Mesh::EditUVs() {
+    Bump(UVS);
+    return uv_;
+}
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(std::size_t(std::max(count, 1)));
@@ -52,6 +56,13 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     if (subMesh >= subMeshCount()) subMeshes_.resize(std::size_t(subMesh) + 1);
     subMeshes_[std::size_t(subMesh)] = std::move(indices);
     Bump(INDICES);
+}
+
+std::vector<std::uint32_t>& Mesh::EditTriangles(int subMesh) {
+    subMesh = std::max(subMesh, 0);
+    if (subMesh >= subMeshCount()) subMeshes_.resize(std::size_t(subMesh) + 1);
+    Bump(INDICES);
+    return subMeshes_[std::size_t(subMesh)];
 }
 
 std::vector<std::uint32_t> Mesh::triangles() const {

@@ -38,12 +38,15 @@ public:
     std::vector<Vector3>& EditVertices();
     std::vector<Vector3>& EditNormals();
     std::vector<Color>& EditColors();
+    std::vector<Vector2>& EditUVs();
 
     int subMeshCount() const { return int(subMeshes_.size()); }
     void SetSubMeshCount(int count);
     // Triangle list (three indices per triangle) of one sub-mesh.
     const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
     void SetTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
+    // In-place editing of one sub-mesh's triangle list (made when missing), as for the streams.
+    std::vector<std::uint32_t>& EditTriangles(int subMesh = 0);
     // All sub-meshes' triangles, concatenated in sub-mesh order.
     std::vector<std::uint32_t> triangles() const;
     int triangleCount() const;

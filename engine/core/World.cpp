@@ -306,20 +306,34 @@ void World::Step(double realDeltaSeconds) {
     time_.deltaTime = float(clamped * double(time_.timeScale));
     time_.time += double(time_.deltaTime);
 
+    using P = FrameProfile;
+    if (profile_) profile_->BeginFrame();
     RunHooks(FramePhase::Input);
+    MarkProfile(P::INPUT);
     StartPending();
     RunFixedSteps();
+    MarkProfile(P::FIXED);
     StartPending();
     RunPass(&Component::Update, "Update");
+    MarkProfile(P::UPDATE);
     routines_.Tick(time_.frameCount, time_.time, time_.realtimeSinceStartup);
+    MarkProfile(P::ROUTINES);
     RunHooks(FramePhase::AfterRoutines);
+    MarkProfile(P::TWEENS);
     RunPass(&Component::LateUpdate, "LateUpdate");
+    MarkProfile(P::LATE_UPDATE);
     RunHooks(FramePhase::Render);
+    MarkProfile(P::RENDER);
     EndFrame();
+    MarkProfile(P::END_OF_FRAME);
 }
 
 void World::StartPending() {
-    std::vector<Ref<Component>> pending;
+    // The queue is taken over and the spare list put in its place, so that a Start adding
+    // components queues them for the next pass; both lists keep their capacity, and re-queuing
+    // the components still waiting (disabled or inactive) allocates nothing frame after frame.
+    std::vector<Ref<Component>> pending = std::move(startSpare_);
+    pending.clear();
     pending.swap(pendingStart_);
     for (const Ref<Component>& ref : pending) {
         Component* c = ref.get();
@@ -331,6 +345,8 @@ void World::StartPending() {
         c->started_ = true;
         InvokeSafely(c, &Component::Start, "Start");
     }
+    pending.clear();
+    startSpare_ = std::move(pending);
 }
 
 void World::RunPass(void (Component::*hook)(), const char* hookName) {

@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 
@@ -97,6 +98,10 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineScheduler& routines() { return routines_; }
+    // Times every phase of each step into `profile` (null: no profile, the default). The
+    // profile must outlive the steps it records.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
+    FrameProfile* profile() const { return profile_; }
 
     // -- Scenes ------------------------------------------------------------------------------
     void SetBuildScenes(std::vector<SceneEntry> scenes) { buildScenes_ = std::move(scenes); }
@@ -174,9 +179,14 @@ private:
     std::vector<ServiceEntry> services_;
     std::vector<Component*> behaviours_; // live components in creation order; null when retired
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startSpare_; // StartPending's second list, kept for its capacity
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::function<void()>> hooks_[int(FramePhase::PHASE_COUNT)];
     RoutineScheduler routines_;
+    FrameProfile* profile_ = nullptr;
+    void MarkProfile(FrameProfile::Phase phase) {
+        if (profile_) profile_->Mark(phase);
+    }
     TimeState time_;
 
     std::vector<SceneEntry> buildScenes_;

@@ -1,6 +1,7 @@
 #include "engine/platform/FrameLoop.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlInput.h"
@@ -92,7 +93,10 @@ long FrameLoop::RunWindowed(long maxFrames) {
         Step(now - last);
         last = now;
         ++frames;
+        const Clock::time_point presenting = Clock::now();
         video_->Present();
+        if (FrameProfile* profile = world_.profile())
+            profile->Add(FrameProfile::GPU_WAIT, std::chrono::duration<double>(Clock::now() - presenting).count());
         if (!vsync) {
             const int fps = appliedRate > 0 ? appliedRate : video_->refreshRate();
             deadline = std::max(deadline + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)),

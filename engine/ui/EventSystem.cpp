@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace engine {
 
@@ -35,31 +36,38 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
 }
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
-    std::vector<Canvas*> sorted(canvases_.rbegin(), canvases_.rend()); // later enabled on top
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder > b->sortingOrder;
-    });
+    std::vector<Canvas*> sorted;
+    SortCanvases(sorted);
     return sorted;
+}
+
+void EventSystem::SortCanvases(std::vector<Canvas*>& out) const {
+    out.assign(canvases_.rbegin(), canvases_.rend()); // later enabled on top
+    // A stable insertion sort: a handful of canvases, and std::stable_sort would allocate its
+    // buffer on every raycast.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder < out[j]->sortingOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void EventSystem::RaycastAll(const Vector2& point, std::vector<Graphic*>& out) const {
     out.clear();
-    std::vector<Graphic*> inCanvas;
-    for (Canvas* canvas : SortedCanvases()) {
-        inCanvas.clear();
+    // Scratch lists kept between raycasts: the pass raycasts every frame.
+    SortCanvases(sortedScratch_);
+    for (Canvas* canvas : sortedScratch_) {
+        inCanvasScratch_.clear();
         WalkCanvas(*canvas, [&](const UiNode& node) {
             if (node.graphic && node.graphic->raycastTarget &&
                 ScreenQuadContains(node.localToScreen, node.rect, point))
-                inCanvas.push_back(node.graphic);
+                inCanvasScratch_.push_back(node.graphic);
         });
-        out.insert(out.end(), inCanvas.rbegin(), inCanvas.rend()); // drawn last, on top
+        out.insert(out.end(), inCanvasScratch_.rbegin(), inCanvasScratch_.rend()); // drawn last, on top
     }
 }
 
 Graphic* EventSystem::Raycast(const Vector2& point) const {
-    std::vector<Graphic*> hits;
-    RaycastAll(point, hits);
-    return hits.empty() ? nullptr : hits.front();
+    RaycastAll(point, hitsScratch_);
+    return hitsScratch_.empty() ? nullptr : hitsScratch_.front();
 }
 
 // ============================================================================================
@@ -140,14 +148,25 @@ void EventSystem::Process() {
     if (up && !upFirst) Release(hit);
 }
 
+bool EventSystem::HoveredChainIs(GameObject* hit) const {
+    GameObject* o = hit;
+    for (const Ref<GameObject>& r : hovered_) {
+        GameObject* h = r.get();
+        if (!h) continue; // gone: not part of the chain any more
+        if (h != o) return false;
+        o = o->parentObject();
+    }
+    return o == nullptr;
+}
+
 void EventSystem::UpdateHover(GameObject* hit) {
+    if (HoveredChainIs(hit)) return; // the usual frame: nothing entered or left, nothing to list
     std::vector<GameObject*> before;
     for (const Ref<GameObject>& r : hovered_)
         if (GameObject* o = r.get()) before.push_back(o);
     std::vector<GameObject*> after;
     for (GameObject* o = hit; o; o = o->parentObject())
         after.push_back(o);
-    if (before == after) return;
 
     hovered_.assign(after.begin(), after.end());
     pointerEnter_ = hit;

@@ -67,6 +67,9 @@ public:
     std::vector<Canvas*> SortedCanvases() const;
 
 private:
+    void SortCanvases(std::vector<Canvas*>& out) const;
+    // The hovered chain, its objects gone left out, is `hit` and its ancestors.
+    bool HoveredChainIs(GameObject* hit) const;
     void UpdateHover(GameObject* hit);
     void Press(GameObject* hit);
     void Release(GameObject* hit);
@@ -81,6 +84,10 @@ private:
     Vector2 pressPosition_{0.0f};
     bool held_ = false;
     bool eligibleForClick_ = false;
+    // Raycast scratch lists, kept for their capacity.
+    mutable std::vector<Canvas*> sortedScratch_;
+    mutable std::vector<Graphic*> inCanvasScratch_;
+    mutable std::vector<Graphic*> hitsScratch_;
 };
 
 } // namespace engine

@@ -286,8 +286,9 @@ TEST_F(PeelBuilderTest, QueriesOfAStripWithoutEnoughFibersAreZero) {
     EXPECT_EQ(strip->GetTravelVec_1(), Vector3(0.0f));
 }
 
-// The total length is kept between calls rather than summed again; it must still be exactly
-// the oldest-first sum of the fibers' lengths, whatever happened to the fiber list meanwhile.
+// The total length is asked for all through a stroke; it must be exactly the oldest-first sum
+// of the fibers' lengths, whatever happened to the fiber list meanwhile (the list is public:
+// older fibers may be edited, fibers inserted anywhere).
 float OldestFirstSum(const std::vector<PeelFiber>& fibers) {
     float sum = 0.0f;
     for (const PeelFiber& fiber : fibers) sum += fiber.lastRecordedLength;
@@ -310,6 +311,18 @@ TEST_F(PeelBuilderTest, TheTotalLengthIsExactlyTheSumOfTheFibersThroughGrowthMov
         void (*apply)(std::vector<PeelFiber>&);
     };
     for (const Edit& edit : {
+             Edit{"an older fiber's length changed",
+                  [](std::vector<PeelFiber>& f) { f[2].lastRecordedLength += 0.25f; }},
+             Edit{"the oldest fiber's length changed",
+                  [](std::vector<PeelFiber>& f) { f.front().lastRecordedLength = 0.125f; }},
+             Edit{"a fiber inserted before the newest",
+                  [](std::vector<PeelFiber>& f) {
+                      PeelFiber extra = f[1];
+                      extra.lastRecordedLength = 0.5f;
+                      f.insert(f.end() - 1, extra);
+                  }},
+             Edit{"a fiber inserted at the front",
+                  [](std::vector<PeelFiber>& f) { f.insert(f.begin(), f[3]); }},
              Edit{"the newer half removed",
                   [](std::vector<PeelFiber>& f) { f.erase(f.begin() + std::ptrdiff_t(f.size() / 2), f.end()); }},
              Edit{"fibers appended",

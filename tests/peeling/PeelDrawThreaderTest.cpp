@@ -149,8 +149,7 @@ TEST_F(PeelDrawThreaderTest, TheFirstPollOneFrameLaterUploadsBothLayersWithoutAL
     Frame();
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(PollLines(), 0);
-    EXPECT_FALSE(PeelDrawThreader::thread1.joinable());
-    EXPECT_FALSE(PeelDrawThreader::thread2.joinable());
+    EXPECT_FALSE(PeelDrawThreader::jobInFlight);
     EXPECT_EQ(front->vertexCount(), 4 * n + 4 * ARC);
     EXPECT_EQ(back->triangleCount(), 6 * n + 6 * ARC - 2);
 
@@ -270,8 +269,9 @@ TEST_P(PeelDrawThreaderHostLoss, TheJobEndsWithTheCallbackAndWithoutAnUpload) {
     Start(how == HostLoss::NoHost ? nullptr : host);
     Lose(how);
     EXPECT_EQ(callbacks, 1) << "the busy flag must be released at once";
-    EXPECT_FALSE(PeelDrawThreader::thread1.joinable()) << "no worker may run on after the job";
-    EXPECT_FALSE(PeelDrawThreader::thread2.joinable());
+    EXPECT_TRUE(PeelDrawThreader::completeFlag1.load() && PeelDrawThreader::completeFlag2.load())
+        << "no worker may run on after the job";
+    EXPECT_FALSE(PeelDrawThreader::jobInFlight);
     Frame();
     Frame();
     EXPECT_EQ(callbacks, 1);
@@ -301,7 +301,8 @@ TEST_F(PeelDrawThreaderTest, AWorldEndingDuringAJobEndsTheJob) {
         Start(otherHost);
     }
     EXPECT_EQ(callbacks, 1);
-    EXPECT_FALSE(PeelDrawThreader::thread1.joinable());
+    EXPECT_TRUE(PeelDrawThreader::completeFlag1.load() && PeelDrawThreader::completeFlag2.load());
+    EXPECT_FALSE(PeelDrawThreader::jobInFlight);
 }
 
 } // namespace

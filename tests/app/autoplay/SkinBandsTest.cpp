@@ -116,5 +116,38 @@ TEST_F(SkinCountTest, AVertexWithoutAColourIsUntouchedSkin) {
     EXPECT_EQ(bands[3].skinLeft, 2);
 }
 
+// The bot keeps one counter per fruit: the rings are laid out once, the skin and the viewer
+// are read afresh every frame, and another ring count or another centre lays them out again.
+TEST_F(SkinCountTest, AKeptCounterFollowsTheSkinTheViewerAndTheLayout) {
+    SkinBandCounter counter;
+    FacingSide facing{{0.0f, 0.0f, -10.0f}, 0.6f, 0.15f, 1};
+    EXPECT_EQ(counter.Count(positions, colors, {0, 0, 0}, UP, 4, 0.3f, facing)[2].skinLeft, 1);
+
+    colors[4].a = 1.0f; // the skin of the passing vertex is back
+    const std::vector<SkinBand>& again = counter.Count(positions, colors, {0, 0, 0}, UP, 4, 0.3f, facing);
+    EXPECT_EQ(again[2].skinLeft, 2);
+    EXPECT_EQ(again[2].skinFacing, 1);
+
+    facing.viewer = {0.0f, 0.0f, 10.0f}; // the viewer goes round to the far side
+    const std::vector<SkinBand>& behind = counter.Count(positions, colors, {0, 0, 0}, UP, 4, 0.3f, facing);
+    EXPECT_EQ(behind[0].skinFacing, 2) << "the pole, and the vertex 3 radians round, now just gone by";
+    EXPECT_EQ(behind[3].skinFacing, 0);
+
+    const std::vector<SkinBand>& halves = counter.Count(positions, colors, {0, 0, 0}, UP, 2, 0.3f, facing);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0].vertices, 4);
+    EXPECT_EQ(halves[1].vertices, 4);
+
+    // The same fruit moved up by one, its centre with it: the same rings as before.
+    std::vector<Vector3> moved = positions;
+    for (Vector3& p : moved) p.y += 1.0f;
+    facing.viewer = {0.0f, 1.0f, -10.0f};
+    const std::vector<SkinBand>& shifted = counter.Count(moved, colors, {0, 1, 0}, UP, 4, 0.3f, facing);
+    for (const SkinBand& band : shifted) EXPECT_EQ(band.vertices, 2);
+    EXPECT_EQ(shifted[1].skinFacing, 1);
+    EXPECT_EQ(shifted[2].skinFacing, 1);
+    EXPECT_EQ(shifted[3].skinFacing, 1);
+}
+
 } // namespace
 } // namespace app::autoplay
