@@ -89,9 +89,11 @@ void LevelManager::ActionCompleted() {
 }
 
 void LevelManager::LevelComplete() {
-    MySDKManager::LogLevelComplete(CurrentLevel());
+    const int level = CurrentLevel();
     levelEnd = true;
+    // Stored durably first: a kill right after the report must not replay a reported level.
     if (GameManager* game = GameManager::Instance.get()) game->IncreaseLevel();
+    MySDKManager::LogLevelComplete(level);
     if (confetti_PS) {
         confetti_PS->gameObject()->SetActive(true);
         confetti_PS->Play();

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -80,6 +82,20 @@ void Texture2D::SetPixels(const std::vector<Color>& colors) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file, std::string& error) {
     int w = 0, h = 0, channels = 0;
+    // Checked before decoding: a pipe would block, and a small file may declare a huge image.
+    static constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char signature[8] = {};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        !std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(signature), sizeof signature) ||
+        !std::equal(std::begin(signature), std::end(signature), std::begin(PNG_SIGNATURE))) {
+        error = fmt::format("{}: not a PNG file", file.string());
+        return nullptr;
+    }
+    if (stbi_info(file.c_str(), &w, &h, &channels) && (w > MAX_SIDE || h > MAX_SIDE)) {
+        error = fmt::format("{}: {}x{} pixels; images may be at most {} pixels a side", file.string(), w, h, MAX_SIDE);
+        return nullptr;
+    }
     // Files store the top row first; the texture keeps the bottom row first.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);

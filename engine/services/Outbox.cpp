@@ -212,8 +212,8 @@ void Outbox::SetAside(std::unique_ptr<Connection> failing, const std::string& re
     failing.reset();
     const AsideResult moved = MoveAside(file_, ".corrupt-");
     if (!moved.status.ok()) {
-        Log::Warning("The outbox \"{0}\" cannot be used ({1}) and could not be moved aside ({2})",
-                     file_.string(), reason, moved.status.error);
+        ReportOnce(fmt::format("The outbox \"{0}\" cannot be used ({1}) and could not be moved aside ({2})",
+                               file_.string(), reason, moved.status.error));
         return;
     }
     // A write-ahead log or a hot journal left beside the fresh file would be replayed into it:
@@ -230,8 +230,7 @@ void Outbox::SetAside(std::unique_ptr<Connection> failing, const std::string& re
 }
 
 void Outbox::ReportOnce(const std::string& message) {
-    if (message == reported_) return;
-    reported_ = message;
+    if (!reported_.insert(message).second) return;
     Log::Warning(message);
 }
 
