@@ -107,7 +107,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "that name")
         ->type_name("NAME");
     cli.add_flag("--check-content", o.checkContent,
-                 "Load every scene, template and resource, report each problem, exit non-zero if any");
+                 "Load every scene, template, resource, texture and the configuration, check the game's rules "
+                 "(the boot scene's game manager, each level's driver, action list and peel stage, the SDK "
+                 "resource), report each problem, exit non-zero if any");
     cli.add_flag("--prefs", o.printPrefs, "Print the stored settings as JSON (key, kind, value) and exit");
     cli.add_flag("--events", o.printEvents,
                  "Print the calls recorded for the outside services (the outbox of the data folder) as JSON "
