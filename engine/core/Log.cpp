@@ -90,10 +90,16 @@ bool Log::OpenFile(const std::string& path) {
     s.file.reset();
     s.filePath = path;
     if (path.empty()) return true;
+    std::error_code ec;
+    // A named pipe would block the start until someone reads it.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        s.filePath.clear();
+        Write(LogType::Warning, "The log file \"" + path + "\" is not a regular file; logging without it");
+        return false;
+    }
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
     if (!*file) return false;
     s.file = std::move(file);
-    std::error_code ec;
     s.fileSize = std::filesystem::file_size(path, ec);
     if (ec) s.fileSize = 0;
     RotateIfFull(s);

@@ -34,8 +34,9 @@ struct Outcome {
     std::string output;
 };
 
+// Killed after a minute: a run that blocks fails instead of hanging the suite.
 Outcome Peelplate(const std::string& arguments) {
-    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = "timeout -s KILL 60 " + std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -156,6 +157,24 @@ TEST_P(StoredSettingsTest, TheGamePlaysOnWithAWarningAndPrefsChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredSettingsTest, ::testing::ValuesIn(CASES),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Every file of the data folder replaced by a named pipe: the game says so and plays on, and
+// nothing waits for a writer or a reader that never comes.
+TEST(DataPathTest, ANamedPipeInPlaceOfAnyDataFileBlocksNothing) {
+    for (const char* name : {"prefs.json", "outbox.sqlite", "peelplate.log"}) {
+        const fs::path data = fs::temp_directory_path() / ("pp-pipe-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0600), 0);
+        const Outcome game = Peelplate("--headless --frames 60 --data " + data.string());
+        EXPECT_EQ(game.exitCode, 0) << name << "\n" << game.output;
+        EXPECT_THAT(game.output, HasSubstr("not a regular file")) << name;
+        EXPECT_EQ(Peelplate("--prefs --data " + data.string()).exitCode, 0) << name;
+        EXPECT_NE(Peelplate("--events --data " + data.string()).exitCode, -1) << name << ": killed, so it blocked";
+        EXPECT_EQ(fs::status(data / name).type(), fs::file_type::fifo) << name;
+        fs::remove_all(data);
+    }
+}
 
 // The outbox's printout names the level-complete call as soon as it is committed; the game is
 // killed at that moment and the stored level must already be the next one.
