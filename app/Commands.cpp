@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/GameAudio.h"
+#include "app/GameRules.h"
 #include "app/Startup.h"
 #include "app/autoplay/PeelBot.h"
 #include "app/autoplay/RunSummary.h"
@@ -181,8 +182,8 @@ bool SetUpFolders(const Options& o) {
     if (!o.appId.empty()) Application::SetIdentifier(o.appId);
     Application::SetContentPath(o.contentDir.empty() ? DefaultContentDir() : fs::path(o.contentDir));
     if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
-    // Printing the outbox only reads: it leaves a folder that does not exist as it is.
-    if (o.printEvents) return true;
+    // Printing the outbox or the stored settings only reads: no folder, no log file.
+    if (o.printEvents || o.printPrefs) return true;
     std::error_code ec;
     fs::create_directories(Application::persistentDataPath(), ec);
     if (ec) {
@@ -256,6 +257,7 @@ int RunGame(const Options& o) {
     DebugOverlay::Install(world, o.debugMenu);
     WatchLevels(world, tally);
     DRAV::CaptureScreenShot::InstallInEveryScene(world);
+    WatchSceneRules(world);
     Debug::SetDrawingEnabled(o.debugLines);
     if (!o.fruit.empty()) PeelSandbox::RequestFruit(o.fruit);
     // Every load is logged, so that a run's log shows where the level cycle went.
@@ -282,6 +284,8 @@ int RunGame(const Options& o) {
 int CheckContentCommand() {
     ContentReport report = CheckContent();
     report.filesChecked += CheckSounds(report.problems);
+    // Content that loads may still be content the game cannot play.
+    for (std::string& problem : CheckGameRules()) report.problems.push_back(std::move(problem));
     for (const std::string& problem : report.problems) std::fprintf(stderr, "%s\n", problem.c_str());
     std::printf("%d files checked, %zu problem%s\n", report.filesChecked, report.problems.size(),
                 report.problems.size() == 1 ? "" : "s");
@@ -289,7 +293,7 @@ int CheckContentCommand() {
 }
 
 int PrintPrefsCommand() {
-    Prefs::Open(PrefsFile());
+    Prefs::Open(PrefsFile(), Prefs::OpenMode::ReadOnly);
     nlohmann::json out = nlohmann::json::array();
     for (const PrefEntry& e : Prefs::Entries()) {
         nlohmann::json entry{{"key", e.key}, {"kind", PrefKindName(e.kind())}};

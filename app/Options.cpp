@@ -2,7 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace app {
 namespace {
@@ -16,6 +22,32 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+// A validator for a whole number from `low` to `high`, with a message a person can read.
+CLI::Validator WholeNumber(unsigned long long low, unsigned long long high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            unsigned long long value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+                return fmt::format("expected a whole number from {} to {}, got '{}'", low, high, text);
+            return std::string();
+        },
+        fmt::format("{}..{}", low, high));
+}
+
+// The identifier names the data folder: nothing that could climb out of it or hide it.
+std::string CheckIdentifier(const std::string& text) {
+    const auto allowed = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    };
+    if (text.empty() || text.size() > MAX_APP_ID_LENGTH || !std::isalnum(static_cast<unsigned char>(text[0])) ||
+        !std::all_of(text.begin(), text.end(), allowed))
+        return fmt::format("expected an identifier of up to {} letters, digits, dots, dashes and underscores "
+                           "that starts with a letter or digit, got '{}'",
+                           MAX_APP_ID_LENGTH, text);
+    return {};
 }
 
 } // namespace
@@ -50,9 +82,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--content", o.contentDir,
                    "Content folder (build.json, scenes, templates, meshes); default: ./content, or the "
                    "repository's content folder");
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--seed", o.seed, "Seed of the random source")
+        ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     cli.add_option("--scene", o.scene, "Start in this scene (build index or name) instead of the boot scene");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, fmt::format("Stop after N frames (1 to {})", MAX_FRAMES))
+        ->check(WholeNumber(1, MAX_FRAMES))
+        ->type_name("N");
     CLI::Option* input = cli.add_option("--input", o.inputScript,
                                         "Scripted pointer and key events for headless runs (lines like '0.5 down 540 900')")
                              ->check(CLI::ExistingFile);
@@ -62,8 +97,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
                  "sandbox it quits about 2 s after the peel is complete; the free-peel scene strokes across its "
                  "fruit and the playground presses every button, then they quit")
         ->excludes(input);
-    cli.add_option("--levels", o.levels, "Stop about 1 s after N levels are completed (or at --frames)")
-        ->check(CLI::PositiveNumber)
+    cli.add_option("--levels", o.levels,
+                   fmt::format("Stop about 1 s after N levels are completed (or at --frames); 1 to {}", MAX_LEVELS))
+        ->check(WholeNumber(1, MAX_LEVELS))
         ->type_name("N");
     cli.add_option("--summary", o.summary,
                    "At the end of the run write what happened as JSON: in the game levels (level, stars, "
@@ -80,12 +116,17 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "that name")
         ->type_name("NAME");
     cli.add_flag("--check-content", o.checkContent,
-                 "Load every scene, template and resource, report each problem, exit non-zero if any");
+                 "Load every scene, template, resource, texture and the configuration, check the game's rules "
+                 "(the boot scene's game manager, each level's driver, action list and peel stage, the SDK "
+                 "resource), report each problem, exit non-zero if any");
     cli.add_flag("--prefs", o.printPrefs, "Print the stored settings as JSON (key, kind, value) and exit");
     cli.add_flag("--events", o.printEvents,
                  "Print the calls recorded for the outside services (the outbox of the data folder) as JSON "
                  "lines and exit");
-    cli.add_option("--app-id", o.appId, "Application identifier instead of the one of content/config/app.json")
+    cli.add_option("--app-id", o.appId,
+                   "Application identifier instead of the one of content/config/app.json (letters, digits, "
+                   "dots, dashes, underscores)")
+        ->check(CheckIdentifier)
         ->type_name("ID");
     cli.add_flag("--debug-menu", o.debugMenu,
                  "Show the debug aids in any build (QA and marketing builds always do): the frame-rate "

@@ -1,6 +1,7 @@
 // The command line of peelplate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ struct Options {
     std::string record;       // pointer and key events of the run, written as an --input script
     bool consentDialog = false; // open the consent dialog at start
 };
+
+// Upper bounds of the counts on the command line, and of the identifier's length.
+inline constexpr unsigned long long MAX_FRAMES = 1'000'000'000;
+inline constexpr unsigned long long MAX_LEVELS = 1'000'000;
+inline constexpr std::size_t MAX_APP_ID_LENGTH = 128;
 
 // Headless runs draw (offscreen) only when asked for pictures.
 inline bool WantsPictures(const Options& o) { return !o.capture.empty() || !o.screenshots.empty(); }

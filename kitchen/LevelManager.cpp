@@ -90,10 +90,12 @@ void LevelManager::ActionCompleted() {
 }
 
 void LevelManager::LevelComplete() {
-    MySDKManager::LogLevelComplete(CurrentLevel());
+    const int level = CurrentLevel();
     levelEnd = true;
     GameSound::LevelComplete();
+    // Stored durably first: a kill right after the report must not replay a reported level.
     if (GameManager* game = GameManager::Instance.get()) game->IncreaseLevel();
+    MySDKManager::LogLevelComplete(level);
     if (confetti_PS) {
         confetti_PS->gameObject()->SetActive(true);
         confetti_PS->Play();

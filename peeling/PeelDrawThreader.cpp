@@ -47,7 +47,7 @@ engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard gua
         const bool done1 = PeelDrawThreader::completeFlag1.load(std::memory_order_acquire);
         const bool done2 = PeelDrawThreader::completeFlag2.load(std::memory_order_acquire);
         if (done1 && done2) break;
-        engine::Log::Info("1 {0}, 2 {1}", BoolText(done1), BoolText(done2));
+        engine::Log::Debug("1 {0}, 2 {1}", BoolText(done1), BoolText(done2));
         co_await engine::NextFrame();
     }
     if (threadTaskDone) threadTaskDone();

@@ -9,6 +9,41 @@
 #include "engine/prefs/Prefs.h"
 #include "tobrinsdk/Tobrin.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The stored entry under `key` as the player would read it, for a warning.
+std::string StoredText(const std::string& key) {
+    switch (*engine::Prefs::KindOf(key)) {
+    case engine::PrefKind::Int: return std::to_string(engine::Prefs::GetInt(key));
+    case engine::PrefKind::Float: return fmt::format("{} (a float)", engine::Prefs::GetFloat(key));
+    case engine::PrefKind::String: return fmt::format("\"{}\" (a text)", engine::Prefs::GetString(key));
+    }
+    return "?";
+}
+
+// The stored whole number under `key` when it is at least `minimum`; otherwise `fallback`,
+// with a warning: an unusable entry is corrupt, and the game goes on from the initial value.
+int StoredAtLeast(const std::string& key, int minimum, int fallback, const char* what) {
+    if (!engine::Prefs::HasKey(key)) return fallback;
+    if (engine::Prefs::KindOf(key) == engine::PrefKind::Int && engine::Prefs::GetInt(key) >= minimum)
+        return engine::Prefs::GetInt(key);
+    engine::Log::Warning("The stored \"{0}\" is {1}, not {2}; using {3}", key, StoredText(key), what, fallback);
+    return fallback;
+}
+
+// Writes the stored settings now: what the level end changed must be on disk before the
+// outside services are told of it.
+void FlushNow() {
+    engine::Prefs::Flush();
+}
+
+} // namespace
+
 PP_DEFINE_TYPE(GameManager)
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
@@ -31,7 +66,7 @@ void GameManager::Awake() {
     }
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    coinAmount = engine::Prefs::GetInt(COIN_PrefKey, startingCoin);
+    coinAmount = StoredAtLeast(COIN_PrefKey, 0, std::max(startingCoin, 0), "a coin balance");
     if (!customLevel) currentLevel = GetCurrentLevel();
     engine::Application::SetTargetFrameRate(targetFPS);
 }
@@ -64,18 +99,22 @@ int GameManager::SceneToLoad() const {
 }
 
 int GameManager::GetCurrentLevel() const {
-    return engine::Prefs::HasKey(LEVEL) ? engine::Prefs::GetInt(LEVEL) : 1;
+    return StoredAtLeast(LEVEL, 1, 1, "a level number");
 }
 
 void GameManager::IncreaseLevel() {
-    currentLevel += 1;
+    // The count stops at the largest number it can hold.
+    if (currentLevel < std::numeric_limits<std::int32_t>::max()) currentLevel += 1;
     engine::Prefs::SetInt(LEVEL, currentLevel);
+    FlushNow();
 }
 
 void GameManager::AddCoin(int addition) {
     if (showCoinAddition) showCoinAddition(coinAmount, addition);
-    coinAmount += addition;
+    const long long sum = static_cast<long long>(coinAmount) + addition;
+    coinAmount = static_cast<std::int32_t>(std::clamp<long long>(sum, 0, std::numeric_limits<std::int32_t>::max()));
     engine::Prefs::SetInt(COIN_PrefKey, coinAmount);
+    FlushNow();
 }
 
 void GameManager::ResetForTests() {

@@ -50,12 +50,15 @@ class GameManager : public engine::Component {
     // Build index of the current level's scene: ((currentLevel - 1) mod numberOfLevel) +
     // nonLevelScenes, the remainder taking the sign of the dividend.
     int SceneToLoad() const;
-    // The stored level number, or 1 when none is stored.
+    // The stored level number, or 1 when none is stored or the stored entry is not a whole
+    // number of at least 1 (a warning names the key and the value).
     int GetCurrentLevel() const;
-    // Advances the level number by one and stores it.
+    // Advances the level number by one (it stops at INT32_MAX) and stores it durably at once,
+    // before the level end is reported to anyone.
     void IncreaseLevel();
     // Shows the gain on the level interface (from the balance before it), then adds it to the
-    // balance and stores it.
+    // balance (kept from 0 to INT32_MAX) and stores it durably at once. A stored balance that
+    // is negative or not a whole number is replaced by startingCoin with a warning.
     void AddCoin(int addition);
 
     void Awake() override;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace TobrinSDK {
 namespace {
@@ -39,7 +40,8 @@ std::string Join(std::string_view prefix, std::string_view key) {
 // Walks the document; each fault is one warning, and the setting keeps its default.
 class Reader {
 public:
-    explicit Reader(std::string_view file) : file_(file) {}
+    explicit Reader(std::string_view file, std::vector<std::string>* problems = nullptr)
+        : file_(file), problems_(problems) {}
 
     void Text(const Json& object, std::string_view prefix, std::string_view key,
               const Format& format, std::string& out) const {
@@ -98,7 +100,10 @@ public:
     }
 
     void WarnFile(std::string_view problem) const {
-        engine::Log::Warning("{0}: {1}; using the default settings", file_, problem);
+        if (problems_)
+            problems_->push_back(fmt::format("{0}: {1}", file_, problem));
+        else
+            engine::Log::Warning("{0}: {1}; using the default settings", file_, problem);
     }
 
 private:
@@ -112,7 +117,10 @@ private:
     }
 
     void Warn(std::string_view field, std::string_view problem) const {
-        engine::Log::Warning("{0}: field \"{1}\": {2}; using the default", file_, field, problem);
+        if (problems_)
+            problems_->push_back(fmt::format("{0}: field \"{1}\": {2}", file_, field, problem));
+        else
+            engine::Log::Warning("{0}: field \"{1}\": {2}; using the default", file_, field, problem);
     }
 
     static std::string Describe(const Json& value) {
@@ -122,6 +130,7 @@ private:
     }
 
     std::string_view file_;
+    std::vector<std::string>* problems_;
 };
 
 AppConfig& InForce() {
@@ -135,24 +144,35 @@ std::filesystem::path AppConfig::DefaultFile() {
     return engine::Application::contentPath() / "config" / "app.json";
 }
 
-AppConfig AppConfig::Read(const std::filesystem::path& file) {
+AppConfig AppConfig::Read(const std::filesystem::path& file, std::vector<std::string>* problems) {
+    std::error_code ec;
+    // A named pipe or a device would block the start.
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        Reader(file.string(), problems).WarnFile("not a regular file");
+        return {};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Reader(file.string()).WarnFile("cannot be read");
+        Reader(file.string(), problems).WarnFile("cannot be read");
         return {};
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    if (in.bad()) {
+        Reader(file.string(), problems).WarnFile("cannot be read");
+        return {};
+    }
+    return Parse(text.str(), file.string(), problems);
 }
 
-AppConfig AppConfig::Parse(std::string_view text, std::string_view fileName) {
-    const Reader reader(fileName);
+AppConfig AppConfig::Parse(std::string_view text, std::string_view fileName, std::vector<std::string>* problems) {
+    const Reader reader(fileName, problems);
     AppConfig config;
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax, and numbers beyond double range (1e400), which are out_of_range errors.
         reader.WarnFile(e.what());
         return config;
     }

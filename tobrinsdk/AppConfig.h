@@ -46,10 +46,12 @@ struct AppConfig {
     // content/config/app.json under the content folder in force.
     static std::filesystem::path DefaultFile();
 
-    // The settings of `file`; faults are logged as warnings (see above).
-    static AppConfig Read(const std::filesystem::path& file);
+    // The settings of `file`; faults are logged as warnings (see above) or, with `problems`,
+    // collected there instead (the game and the content check treat them as errors).
+    static AppConfig Read(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
     // The same from the file's text; `fileName` names it in the warnings.
-    static AppConfig Parse(std::string_view text, std::string_view fileName);
+    static AppConfig Parse(std::string_view text, std::string_view fileName,
+                           std::vector<std::string>* problems = nullptr);
 
     // Makes `config` the one in force and hands its identifier (or `identifierOverride`,
     // when not empty: the command line's --app-id) and product name to engine::Application,

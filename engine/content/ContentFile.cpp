@@ -211,6 +211,12 @@ void SetParents(std::vector<ObjectEntry>& entries, FileContext& ctx) {
 
 bool ContentFile::ReadJson(const std::string& path, Json& document, std::string& error) {
     const std::filesystem::path file = Assets::Resolve(path);
+    std::error_code ec;
+    // A named pipe or a device would block the read or never end.
+    if (!file.empty() && std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        error = fmt::format("{}: not a regular file", path);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in) {
         error = fmt::format("{}: cannot open the file", path);
@@ -220,7 +226,8 @@ bool ContentFile::ReadJson(const std::string& path, Json& document, std::string&
     text << in.rdbuf();
     try {
         document = Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number beyond double range (1e400) is an out_of_range error.
         error = fmt::format("{}: not valid JSON: {}", path, e.what());
         return false;
     }

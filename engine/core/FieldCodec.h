@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
@@ -21,6 +22,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -131,6 +134,8 @@ void ReadBool(const Json& j, bool& v, ReadContext& ctx);
 void ReadInt(const Json& j, long long& v, ReadContext& ctx);
 void ReadFloat(const Json& j, double& v, ReadContext& ctx);
 void ReadString(const Json& j, std::string& v, ReadContext& ctx);
+// `d` as a float; a value beyond float range (or not finite) fails, naming `j`.
+float ToFloat(double d, const Json& j, ReadContext& ctx);
 void ReadFloats(const Json& j, float* out, int minCount, int maxCount, int& count, ReadContext& ctx);
 void ReadColor(const Json& j, Color& c, ReadContext& ctx);
 void ReadRotation(const Json& j, Quaternion& q, ReadContext& ctx);
@@ -170,17 +175,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         double x = 0;
         codec::ReadFloat(j, x, ctx);
+        // A float field would hold infinity for 1e39; an error says more than that.
+        if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max()))
+            ctx.Fail("number beyond the range of the field: " + DescribeJson(j));
         v = static_cast<T>(x);
     }
     static void Write(const T& v, Json& j, WriteContext&) { j = v; }
 };
 
-// Enumerations are authored as their integer values.
+// Enumerations are authored as their integer values; a value that names no member is refused.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         long long x = 0;
         codec::ReadInt(j, x, ctx);
+        if (!IsEnumMember<T>(x)) ctx.Fail(fmt::format("{} is not a value of {}", x, ReadableTypeName(typeid(T))));
         v = static_cast<T>(x);
     }
     static void Write(const T& v, Json& j, WriteContext&) {

@@ -1,8 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -14,7 +16,10 @@ struct SinkEntry {
 
 struct LogState {
     bool console = true;
+    bool debug = false;
     std::unique_ptr<std::ofstream> file;
+    std::string filePath;
+    std::uintmax_t fileSize = 0;
     std::vector<SinkEntry> sinks;
     std::uint32_t nextId = 1;
 };
@@ -24,10 +29,23 @@ LogState& State() {
     return state;
 }
 
+// Keeps the log file below Log::ROTATE_BYTES: the full file becomes "<path>.1" (replacing
+// the one before) and a fresh file starts.
+void RotateIfFull(LogState& s) {
+    if (!s.file || s.fileSize < Log::ROTATE_BYTES) return;
+    s.file.reset();
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+    s.file = std::make_unique<std::ofstream>(s.filePath, ec ? std::ios::app : std::ios::trunc);
+    s.fileSize = ec ? std::filesystem::file_size(s.filePath, ec) : 0;
+    if (!*s.file) s.file.reset();
+}
+
 } // namespace
 
 const char* LogTypeName(LogType type) {
     switch (type) {
+    case LogType::Debug: return "debug";
     case LogType::Info: return "info";
     case LogType::Warning: return "warning";
     case LogType::Error: return "error";
@@ -37,10 +55,14 @@ const char* LogTypeName(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
     LogState& s = State();
-    if (s.console) std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), int(message.size()), message.data());
-    if (s.file) {
+    const bool shown = type != LogType::Debug || s.debug;
+    if (s.console && shown)
+        std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), int(message.size()), message.data());
+    if (s.file && shown) {
         *s.file << '[' << LogTypeName(type) << "] " << message << '\n';
         s.file->flush();
+        s.fileSize += message.size() + std::char_traits<char>::length(LogTypeName(type)) + 4;
+        RotateIfFull(s);
     }
     // A sink may remove itself while it runs: iterate over a copy.
     const std::vector<SinkEntry> sinks = s.sinks;
@@ -61,20 +83,36 @@ void Log::RemoveSink(std::uint32_t id) {
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 
+void Log::SetDebugEnabled(bool enabled) { State().debug = enabled; }
+
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
     s.file.reset();
+    s.filePath = path;
     if (path.empty()) return true;
+    std::error_code ec;
+    // A named pipe would block the start until someone reads it.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        s.filePath.clear();
+        Write(LogType::Warning, "The log file \"" + path + "\" is not a regular file; logging without it");
+        return false;
+    }
     auto file = std::make_unique<std::ofstream>(path, std::ios::app);
     if (!*file) return false;
     s.file = std::move(file);
+    s.fileSize = std::filesystem::file_size(path, ec);
+    if (ec) s.fileSize = 0;
+    RotateIfFull(s);
     return true;
 }
 
 void Log::Reset() {
     LogState& s = State();
     s.console = true;
+    s.debug = false;
     s.file.reset();
+    s.filePath.clear();
+    s.fileSize = 0;
     s.sinks.clear();
 }
 

@@ -1,4 +1,6 @@
-// The engine's log: three levels, any number of sinks. Rich-text tags in a message
+// The engine's log: four levels, any number of sinks. Debug lines reach the sinks always,
+// the console and the file only when debug output is enabled (off by default), so that
+// lines said every frame do not fill the log. Rich-text tags in a message
 // ("<color=yellow>") are part of its text; sinks receive it unchanged.
 #pragma once
 
@@ -12,7 +14,7 @@
 
 namespace engine {
 
-enum class LogType { Info, Warning, Error };
+enum class LogType { Info, Warning, Error, Debug };
 
 const char* LogTypeName(LogType type);
 
@@ -26,6 +28,10 @@ public:
     static void Warning(std::string_view message) { Write(LogType::Warning, message); }
     static void Error(std::string_view message) { Write(LogType::Error, message); }
 
+    template <class... A>
+    static void Debug(fmt::format_string<A...> f, A&&... args) {
+        Write(LogType::Debug, fmt::format(f, std::forward<A>(args)...));
+    }
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... args) {
         Write(LogType::Info, fmt::format(f, std::forward<A>(args)...));
@@ -45,7 +51,11 @@ public:
 
     // The console sink (stderr) is on by default; tests and tools may turn it off.
     static void SetConsoleEnabled(bool enabled);
-    // Appends every line to a file (the data folder's log); an empty path closes it.
+    // Debug lines on the console and in the file too.
+    static void SetDebugEnabled(bool enabled);
+    // Appends every line to a file (the data folder's log); an empty path closes it. At
+    // ROTATE_BYTES the file is renamed to "<path>.1" (one old file kept) and starts afresh.
+    static constexpr std::uintmax_t ROTATE_BYTES = 1024 * 1024;
     static bool OpenFile(const std::string& path);
 
     // Back to the start state: console on, no file, no other sinks.

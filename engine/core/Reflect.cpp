@@ -156,6 +156,12 @@ void ReadString(const Json& j, std::string& v, ReadContext& ctx) {
     v = j.get<std::string>();
 }
 
+float ToFloat(double d, const Json& j, ReadContext& ctx) {
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        ctx.Fail("number beyond the range of a float: " + DescribeJson(j));
+    return float(d);
+}
+
 void ReadFloats(const Json& j, float* out, int minCount, int maxCount, int& count, ReadContext& ctx) {
     const auto expected = minCount == maxCount ? fmt::format("{}", minCount)
                                                : fmt::format("{} to {}", minCount, maxCount);
@@ -165,7 +171,7 @@ void ReadFloats(const Json& j, float* out, int minCount, int maxCount, int& coun
     for (int i = 0; i < count; ++i) {
         if (!j[std::size_t(i)].is_number())
             ctx.Fail(fmt::format("expected a list of {} numbers, got {}", expected, j.dump()));
-        out[i] = j[std::size_t(i)].get<float>();
+        out[i] = ToFloat(j[std::size_t(i)].get<double>(), j, ctx);
     }
 }
 
@@ -227,7 +233,7 @@ float ReadTangent(const Json& j, ReadContext& ctx) {
     }
     double d = 0;
     ReadFloat(j, d, ctx);
-    return float(d);
+    return ToFloat(d, j, ctx);
 }
 
 Json WriteTangent(float t) {
@@ -252,9 +258,9 @@ void ReadCurve(const Json& j, AnimationCurve& c, ReadContext& ctx) {
         Keyframe f;
         double d = 0;
         ReadFloat(k[0], d, ctx);
-        f.time = float(d);
+        f.time = ToFloat(d, k[0], ctx);
         ReadFloat(k[1], d, ctx);
-        f.value = float(d);
+        f.value = ToFloat(d, k[1], ctx);
         if (k.size() == 4) {
             f.inTangent = ReadTangent(k[2], ctx);
             f.outTangent = ReadTangent(k[3], ctx);

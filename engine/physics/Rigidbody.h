@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumRange.h"
 #include "engine/math/Types.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ enum class RigidbodyConstraints : std::uint32_t {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
+template <>
+inline constexpr bool IS_FLAG_SET<RigidbodyConstraints> = true;
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return RigidbodyConstraints(std::uint32_t(a) | std::uint32_t(b));

@@ -79,12 +79,22 @@ fs::path FolderOf(const fs::path& path) {
 
 FileContent ReadWholeFile(const fs::path& path) {
     FileContent content;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a named pipe returns at once; only regular files are read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             content.missing = true;
         else
             content.status = Failure("open", path, errno);
+        return content;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        content.status = Failure("inspect", path, errno);
+        return content;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        content.status = {fmt::format("\"{0}\" is not a regular file", path.string())};
         return content;
     }
     char buffer[64 * 1024];

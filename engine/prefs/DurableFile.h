@@ -20,6 +20,8 @@ struct FileContent {
     FileStatus status;
 };
 
+// Anything but a regular file (a folder, a named pipe, a device) is an error, found without
+// blocking.
 FileContent ReadWholeFile(const std::filesystem::path& path);
 
 // Creates the folder if needed, writes "<path>.tmp", syncs it, renames it over `path` and syncs

@@ -16,6 +16,9 @@ struct PrefsState {
     PrefMap entries;
     std::filesystem::path file;
     bool dirty = false;
+    // The file is never written in this run: it could not be read (its content is unknown,
+    // so writing would lose it), or the store was opened only to look.
+    bool handsOff = false;
     // The last write error logged: the frame loop retries every frame while a write fails,
     // and the same line sixty times a second would bury everything else in the log.
     std::string reportedWriteError;
@@ -130,29 +133,40 @@ std::vector<PrefEntry> Prefs::Entries() {
     return entries;
 }
 
-bool Prefs::Open(const std::filesystem::path& file) {
+bool Prefs::Open(const std::filesystem::path& file, OpenMode mode) {
     Reset();
     PrefsState& s = State();
     s.file = file;
+    s.handsOff = mode == OpenMode::ReadOnly;
     const FileContent content = ReadWholeFile(file);
     if (content.missing) return true;
-    std::string reason = content.status.error;
-    if (content.status.ok()) {
-        PrefsFileParse parsed = ParsePrefsFile(content.bytes);
-        if (parsed.entries) {
-            s.entries = std::move(*parsed.entries);
-            return true;
-        }
-        reason = parsed.error;
+    if (!content.status.ok()) {
+        // Not read is not corrupt: the file may hold the player's progress.
+        s.handsOff = true;
+        Log::Warning("The stored settings file \"{0}\" cannot be read ({1}); playing on with empty "
+                     "settings in memory and leaving the file as it is",
+                     file.string(), content.status.error);
+        return false;
+    }
+    PrefsFileParse parsed = ParsePrefsFile(content.bytes);
+    if (parsed.entries) {
+        s.entries = std::move(*parsed.entries);
+        return true;
+    }
+    if (mode == OpenMode::ReadOnly) {
+        Log::Warning("The stored settings file \"{0}\" is corrupt ({1}); left as it is", file.string(),
+                     parsed.error);
+        return false;
     }
     // Not dirty: an empty file written now would say nothing the missing file does not.
-    SetAside(file, reason);
+    SetAside(file, parsed.error);
     return false;
 }
 
 bool Prefs::Flush() {
     PrefsState& s = State();
     if (!s.dirty || s.file.empty()) return true;
+    if (s.handsOff) return false;
     const FileStatus status = WriteFileDurably(s.file, FormatPrefsFile(s.entries));
     if (!status.ok()) {
         if (status.error != s.reportedWriteError)

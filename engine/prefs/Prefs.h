@@ -46,17 +46,22 @@ public:
     // Every entry, sorted by key.
     static std::vector<PrefEntry> Entries();
 
+    enum class OpenMode { ReadWrite, ReadOnly };
     // Binds the store to a file and loads it, replacing whatever was in memory (pending changes
-    // of a previous file are dropped: flush first). A missing file gives an empty store; an
-    // unreadable or corrupt one is renamed aside ("<name>.corrupt-<n>", the first free n), a
-    // warning is logged, and the store starts empty and clean. A leftover "<name>.tmp" is
-    // ignored. Returns false only when the file was unreadable or corrupt.
-    static bool Open(const std::filesystem::path& file);
+    // of a previous file are dropped: flush first). A missing file gives an empty store; a
+    // corrupt one (read, but not valid) is renamed aside ("<name>.corrupt-<n>", the first free
+    // n), a warning is logged, and the store starts empty and clean. A file that cannot be read
+    // (permission, I/O error, not a regular file) is left untouched: one warning, an empty
+    // store, and no flush of this run writes it. ReadOnly never moves or writes the file.
+    // A leftover "<name>.tmp" is ignored. Returns false only when the file was unreadable or
+    // corrupt.
+    static bool Open(const std::filesystem::path& file, OpenMode mode = OpenMode::ReadWrite);
     // Writes the file if anything changed since the last flush. Returns false (and logs an
     // error) when the write failed; the changes stay pending for the next flush and the file
     // keeps its old content (or already the new one, if only the final folder sync failed).
     // A failure repeating with the same reason is logged once. An unbound store (before
-    // Open) keeps its changes in memory and returns true.
+    // Open) keeps its changes in memory and returns true. A store bound read-only, or to a file
+    // that could not be read, keeps them in memory and returns false.
     static bool Flush();
     static bool dirty();
     static const std::filesystem::path& file();

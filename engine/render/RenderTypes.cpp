@@ -31,8 +31,10 @@ void RegisterRenderTypes() {
                                                  std::string& error) -> std::shared_ptr<void> {
         return Texture2D::LoadPNG(file, error);
     });
-    // Every material file is checked by --check-content, used by a scene or not.
+    // Every material file is checked by --check-content, used by a scene or not,
     Assets::RegisterCheckedKind("materials", ".json", typeid(Material));
+    // and every texture: a file that is not PNG or too large must not wait for a scene to use it.
+    Assets::RegisterCheckedKind("textures", ".png", typeid(Texture2D));
 }
 
 } // namespace engine

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace engine {
 namespace {
@@ -15,6 +18,42 @@ std::uint64_t NextTextureId() {
     // Only ever increases; ids are compared, never reset, so tests need no reset hook.
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// Reads a PNG file whole and checks what the decoder would trust: the signature, an IHDR of at
+// most `maxSide` pixels a side, and chunks that end inside the file (the decoder reserves a
+// chunk's declared length before reading it: 150 bytes could ask for 2 GB). Returns the
+// problem, or nothing.
+std::string ReadCheckedPng(const std::filesystem::path& file, int maxSide, std::string& bytes) {
+    static constexpr char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+    static constexpr std::size_t CHUNK_OVERHEAD = 12; // length, type, checksum
+    std::error_code ec;
+    // Checked before opening: a pipe would block.
+    if (!std::filesystem::is_regular_file(file, ec)) return "not a regular file";
+    // The largest image allowed, stored without any compression, is far smaller.
+    if (std::filesystem::file_size(file, ec) > 256u * 1024 * 1024) return "larger than 256 MB";
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) return "cannot be read";
+    if (bytes.compare(0, 8, SIGNATURE, 8) != 0) return "not a PNG file";
+    if (bytes.size() < 8 + CHUNK_OVERHEAD + 13 || bytes.compare(12, 4, "IHDR") != 0) return "not a PNG file (no header)";
+    const std::uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
+    if (w > std::uint32_t(maxSide) || h > std::uint32_t(maxSide))
+        return fmt::format("{}x{} pixels; images may be at most {} pixels a side", w, h, maxSide);
+    for (std::size_t at = 8; at + CHUNK_OVERHEAD <= bytes.size();) {
+        const std::uint32_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - CHUNK_OVERHEAD)
+            return fmt::format("a chunk at byte {} reaches past the end of the file", at);
+        if (bytes.compare(at + 4, 4, "IEND") == 0) break;
+        at += CHUNK_OVERHEAD + length;
+    }
+    return {};
 }
 
 std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -79,10 +118,16 @@ void Texture2D::SetPixels(const std::vector<Color>& colors) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file, std::string& error) {
+    std::string bytes;
+    if (const std::string problem = ReadCheckedPng(file, MAX_SIDE, bytes); !problem.empty()) {
+        error = fmt::format("{}: {}", file.string(), problem);
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     // Files store the top row first; the texture keeps the bottom row first.
     stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
+                                          &channels, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!data) {
         error = fmt::format("{}: not a readable image ({})", file.string(), stbi_failure_reason());

@@ -47,6 +47,13 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// A named pipe, a device or a socket where the outbox belongs: reading it could block, and it
+// is nothing to move aside. (A folder there is set aside like a damaged file.)
+bool IsSpecialFile(const fs::path& path) {
+    std::error_code ec;
+    return Exists(path) && !fs::is_regular_file(path, ec) && !fs::is_directory(path, ec);
+}
+
 fs::path WithSuffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
@@ -190,6 +197,10 @@ bool Outbox::EnsureOpen() {
         ReportOnce(error);
         return false;
     }
+    if (IsSpecialFile(file_)) {
+        ReportOnce(fmt::format("The outbox \"{0}\" is not a regular file; calls are not recorded", file_.string()));
+        return false;
+    }
     auto connection = std::make_unique<Connection>();
     SqliteStatus s = connection->Open(file_);
     if (!s.ok() && !IsTransient(s.code) && Exists(file_)) {
@@ -212,8 +223,8 @@ void Outbox::SetAside(std::unique_ptr<Connection> failing, const std::string& re
     failing.reset();
     const AsideResult moved = MoveAside(file_, ".corrupt-");
     if (!moved.status.ok()) {
-        Log::Warning("The outbox \"{0}\" cannot be used ({1}) and could not be moved aside ({2})",
-                     file_.string(), reason, moved.status.error);
+        ReportOnce(fmt::format("The outbox \"{0}\" cannot be used ({1}) and could not be moved aside ({2})",
+                               file_.string(), reason, moved.status.error));
         return;
     }
     // A write-ahead log or a hot journal left beside the fresh file would be replayed into it:
@@ -230,8 +241,7 @@ void Outbox::SetAside(std::unique_ptr<Connection> failing, const std::string& re
 }
 
 void Outbox::ReportOnce(const std::string& message) {
-    if (message == reported_) return;
-    reported_ = message;
+    if (!reported_.insert(message).second) return;
     Log::Warning(message);
 }
 
@@ -274,6 +284,10 @@ bool PrintOutbox(const fs::path& file, std::ostream& out, std::string& error) {
     // Checked first: opening would create an empty database where there was none.
     if (!Exists(file)) {
         error = fmt::format("There is no outbox at \"{0}\"", file.string());
+        return false;
+    }
+    if (IsSpecialFile(file)) {
+        error = fmt::format("The outbox \"{0}\" is not a regular file", file.string());
         return false;
     }
     SqliteDatabase db;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -70,8 +71,9 @@ private:
     std::filesystem::path file_;
     int capacity_;
     std::unique_ptr<Connection> connection_;
-    // The last problem logged, so that a failure repeating on every call is logged once.
-    std::string reported_;
+    // The problems logged since the last success, so that a failure repeating on every call
+    // (even one that alternates between two messages) is logged once.
+    std::set<std::string> reported_;
 };
 
 // Writes every call in `file` to `out` as one JSON object per line, in id order:

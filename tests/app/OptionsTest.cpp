@@ -55,6 +55,54 @@ TEST(OptionsTest, RefusesWhatItCannotUse) {
     }
 }
 
+// The bounds of the numbers and the identifier: out of them, a readable message and a
+// non-zero exit; at them, accepted.
+TEST(OptionsTest, NumbersAndTheIdentifierHaveBounds) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--seed", "0"}, true},
+        {{"--seed", "18446744073709551615"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "18446744073709551616"}, false},
+        {{"--seed", "1e3"}, false},
+        {{"--frames", "1"}, true},
+        {{"--frames", "1000000000"}, true},
+        {{"--frames", "0"}, false},
+        {{"--frames", "1000000001"}, false},
+        {{"--frames", "99999999999999999999999"}, false},
+        {{"--levels", "1000000"}, true},
+        {{"--levels", "1000001"}, false},
+        {{"--app-id", "com.vornhale-test_2"}, true},
+        {{"--app-id", "../../x"}, false},
+        {{"--app-id", ".."}, false},
+        {{"--app-id", "a/b"}, false},
+        {{"--app-id", "with space"}, false},
+        {{"--app-id", std::string(129, 'a')}, false},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a.substr(0, 20) + " ";
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int result = Parse(c.arguments, o);
+        const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        if (c.accepted) {
+            EXPECT_EQ(result, -1) << shown << said;
+        } else {
+            EXPECT_GT(result, 0) << shown;
+            EXPECT_NE(said.find("expected"), std::string::npos) << shown << said;
+            EXPECT_EQ(said.find("1.797"), std::string::npos) << shown << said;
+        }
+    }
+    Options o;
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615"}, o), -1);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+}
+
 TEST(OptionsTest, HelpStopsWithSuccess) {
     Options o;
     EXPECT_EQ(Parse({"--help"}, o), 0);

@@ -77,7 +77,7 @@ protected:
             std::this_thread::yield();
     }
     void Frame() { world.Step(1.0 / 60.0); }
-    int PollLines() const { return log.Count(LogType::Info, "1 "); }
+    int PollLines() const { return log.Count(LogType::Debug, "1 "); }
 
     World world;
     engine::LogCapture log;
@@ -217,12 +217,12 @@ TEST_F(PeelDrawThreaderTest, ThePollLogsBothFlagsEveryFrameUntilBothAreUp) {
 
     Frame();
     Frame();
-    EXPECT_EQ(log.Count(LogType::Info, "1 True, 2 False"), 2);
+    EXPECT_EQ(log.Count(LogType::Debug, "1 True, 2 False"), 2);
     EXPECT_EQ(done, 0);
 
     PeelDrawThreader::completeFlag1.store(false);
     Frame();
-    EXPECT_EQ(log.Count(LogType::Info, "1 False, 2 False"), 1);
+    EXPECT_EQ(log.Count(LogType::Debug, "1 False, 2 False"), 1);
 
     PeelDrawThreader::completeFlag1.store(true);
     PeelDrawThreader::completeFlag2.store(true);

@@ -1,6 +1,10 @@
-// Corrupt or unreadable settings files: each is moved aside with its bytes intact, a warning
-// names the file, the reason and the new name, and the game starts with empty settings.
+// Corrupt settings files: each is moved aside with its bytes intact, a warning names the file,
+// the reason and the new name, and the game starts with empty settings. Unreadable ones stay.
 #include "tests/prefs/PrefsTestSupport.h"
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::test {
 namespace {
@@ -117,18 +121,74 @@ TEST_F(PrefsFolderTest, AnAsideFileNeverReplacesAnother) {
     EXPECT_EQ(ReadBytes(AsidePath(file, 3)), "{");
 }
 
-// A folder where the file should be cannot be read: it is moved aside like a corrupt file.
-TEST_F(PrefsFolderTest, AnUnreadableFileIsMovedAside) {
-    fs::create_directory(file);
-    WriteBytes(file / "inside", "kept");
+// A path that cannot be read is not a corrupt file: it may hold the player's progress. It is
+// left exactly as it is, one warning says why, the run plays on in memory, no flush writes
+// it, and nothing blocks on a pipe.
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+};
+
+const std::vector<UnreadableCase> UNREADABLE_CASES = {
+    {"Folder",
+     [](const fs::path& p) {
+         fs::create_directory(p);
+         WriteBytes(p / "inside", "kept");
+     },
+     "not a regular file"},
+    {"NamedPipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+    // Reading /proc/self/mem from offset 0 fails with EIO: an I/O error that even root gets.
+    {"ReadError", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }, "Input/output error"},
+    {"PermissionDenied",
+     [](const fs::path& p) {
+         WriteBytes(p, R"({"version": 1, "entries": [{"key": "level", "kind": "int", "value": 9}]})");
+         fs::permissions(p, fs::perms::none);
+     },
+     "Permission denied"},
+};
+
+class PrefsUnreadableTest : public PrefsFolderTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(PrefsUnreadableTest, IsLeftAsItIsAndNeverWrittenInThatRun) {
+    if (std::string(GetParam().name) == "PermissionDenied" && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    GetParam().make(file);
+    const auto before = fs::symlink_status(file).type();
+    // Reading a pipe or /proc/self/mem to compare would block or fail: only their kind is kept.
+    const bool comparable = before == fs::file_type::regular || before == fs::file_type::directory;
+    const auto snapshot = comparable ? Snapshot(folder) : std::map<fs::path, std::string>{};
 
     EXPECT_FALSE(Prefs::Open(file));
-
     EXPECT_TRUE(Prefs::Entries().empty());
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(ReadBytes(AsidePath(file, 1) / "inside"), "kept");
-    EXPECT_EQ(log.Count(LogType::Warning, "Is a directory"), 1);
-    EXPECT_EQ(log.Count(LogType::Warning, file.string()), 1);
+    EXPECT_EQ(log.Count(LogType::Warning, GetParam().reason), 1);
+    EXPECT_EQ(log.Count(LogType::Warning, "leaving the file as it is"), 1);
+
+    Prefs::SetInt("level", 2);
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("level"), 2) << "the run plays on with what is in memory";
+    EXPECT_EQ(fs::symlink_status(file).type(), before);
+    if (comparable) {
+        EXPECT_EQ(Snapshot(folder), snapshot);
+    }
+    EXPECT_FALSE(fs::exists(AsidePath(file, 1)));
+    EXPECT_EQ(log.Count(LogType::Warning, file.string()), 1) << "said once";
+    EXPECT_EQ(log.Count(LogType::Error, file.string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PrefsUnreadableTest, ::testing::ValuesIn(UNREADABLE_CASES),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Looking only (the --prefs printout): a corrupt file is reported but neither moved nor written.
+TEST_F(PrefsFolderTest, ReadOnlyLeavesACorruptFileWhereItIs) {
+    WriteBytes(file, "{ broken");
+    const auto snapshot = Snapshot(folder);
+    EXPECT_FALSE(Prefs::Open(file, Prefs::OpenMode::ReadOnly));
+    EXPECT_EQ(log.Count(LogType::Warning, "left as it is"), 1);
+    Prefs::SetInt("level", 3);
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(Snapshot(folder), snapshot);
 }
 
 } // namespace

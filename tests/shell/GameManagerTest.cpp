@@ -4,6 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/Prefs.h"
 
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace shelltest {
@@ -157,6 +160,48 @@ TEST_F(GameManagerTest, AddCoinShowsTheGainFromTheOldBalanceThenStoresTheNewOne)
     m->AddCoin(5);
     EXPECT_EQ(engine::Prefs::GetInt("coin"), 1105)
         << "without a level interface the gain is still stored";
+}
+
+// A stored entry the game cannot use is corrupt: a warning names key and value, and the
+// initial value stands in. The counts stop at the top of their range.
+TEST_F(GameManagerTest, UnusableStoredProgressFallsBackWithAWarning) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int level, coins;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"level 0", [] { engine::Prefs::SetInt("level", 0); }, 1, 250, R"("level" is 0, not a level number; using 1)"},
+        {"level -7", [] { engine::Prefs::SetInt("level", -7); }, 1, 250, R"("level" is -7)"},
+        {"level as text", [] { engine::Prefs::SetString("level", "two"); }, 1, 250, R"("level" is "two" (a text))"},
+        {"level as float", [] { engine::Prefs::SetFloat("level", 3.0f); }, 1, 250, R"("level" is 3 (a float))"},
+        {"coin -5", [] { engine::Prefs::SetInt("coin", -5); }, 1, 250, R"("coin" is -5, not a coin balance; using 250)"},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::Reset();
+        GameManager::Instance = nullptr;
+        c.store();
+        GameManager* m = MakeManager();
+        EXPECT_EQ(m->currentLevel, c.level) << c.what;
+        EXPECT_EQ(m->coinAmount, c.coins) << c.what;
+        EXPECT_EQ(log.Count(engine::LogType::Warning, c.warning), 1) << c.what;
+        engine::DestroyImmediate(m->gameObject());
+    }
+}
+
+TEST_F(GameManagerTest, TheLevelAndTheBalanceStopAtTheTopOfTheirRange) {
+    engine::Prefs::SetInt("level", std::numeric_limits<std::int32_t>::max());
+    engine::Prefs::SetInt("coin", std::numeric_limits<std::int32_t>::max() - 10);
+    GameManager* m = MakeManager();
+    m->IncreaseLevel();
+    EXPECT_EQ(m->currentLevel, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(engine::Prefs::GetInt("level"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_GE(m->SceneToLoad(), 1);
+    m->AddCoin(1000);
+    EXPECT_EQ(m->coinAmount, std::numeric_limits<std::int32_t>::max());
+    m->AddCoin(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(m->coinAmount, 0) << "never below zero";
 }
 
 TEST_F(GameManagerTest, ASecondManagerRemovesItselfAndTheFirstKeepsItsState) {

@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "using the "
                   "default settings",
                   AllDefaults},
+        FaultCase{"NumberBeyondDoubleRange", Good("\"Kitchen\"", "1e400"),
+                  "config/app.json: [json.exception.out_of_range.406] number overflow parsing '1e400'; using "
+                  "the default settings",
+                  AllDefaults},
         FaultCase{"NotAnObject", "[1, 2]",
                   "config/app.json: expected an object at the top; using the default settings",
                   AllDefaults},
@@ -134,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
             "config/app.json: field \"productNmae\": not a setting; ignored; using the default",
             [](const AppConfig& c) { return c.productName == "Kitchen"; }}),
     [](const ::testing::TestParamInfo<FaultCase>& tp) { return std::string(tp.param.name); });
+
+// The content check and the game collect the faults instead, as errors of their own.
+TEST_F(AppConfigTest, CollectedFaultsAreNotAlsoWarnings) {
+    std::vector<std::string> problems;
+    AppConfig::Parse(Good("\"Kitchen\"", "7"), "config/app.json", &problems);
+    EXPECT_EQ(problems, std::vector<std::string>{
+                            "config/app.json: field \"productName\": expected a non-empty text, got 7"});
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+}
 
 TEST_F(AppConfigTest, AMissingFileGivesTheDefaults) {
     const std::filesystem::path file =
