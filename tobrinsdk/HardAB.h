@@ -5,6 +5,7 @@
 // fallback with an error and is left as it is. The empty text means unassigned.
 #pragma once
 
+#include "engine/core/EnumRange.h"
 #include "tobrinsdk/HardData.h"
 #include "tobrinsdk/LogLevel.h"
 
@@ -17,6 +18,14 @@ namespace TobrinSDK {
 
 // Names the settings; the values are authored with the settings (ABKeep.ab_type).
 enum class ABtype : std::int32_t {};
+
+} // namespace TobrinSDK
+
+// The authored values are the names: every one is a member.
+template <>
+inline constexpr bool engine::IS_OPEN_SET<TobrinSDK::ABtype> = true;
+
+namespace TobrinSDK {
 
 class HardAB {
 public:

@@ -5,7 +5,9 @@
 // refused, so give such an enumeration a one-byte type or make it a flag set.
 //
 // A bit-flag enumeration says so with `template <> inline constexpr bool IS_FLAG_SET<E> = true;`:
-// then any combination of its members is a member.
+// then any combination of its members is a member. An open enumeration, a typed number whose
+// values the content chooses (an identifier, say), says `IS_OPEN_SET<E> = true`: every value of
+// its underlying type is a member.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +22,8 @@ namespace engine {
 
 template <class E>
 inline constexpr bool IS_FLAG_SET = false;
+template <class E>
+inline constexpr bool IS_OPEN_SET = false;
 
 inline constexpr int ENUM_SCAN_MIN = -8;
 inline constexpr int ENUM_SCAN_MAX = 127;
@@ -67,7 +71,11 @@ constexpr bool ScanCovers() {
 // enumeration the scan cannot cover accepts every value of its underlying type.
 template <class E>
 constexpr bool IsEnumMember(long long value) {
-    if constexpr (IS_FLAG_SET<E>) {
+    if constexpr (IS_OPEN_SET<E>) {
+        using U = std::underlying_type_t<E>;
+        return value >= static_cast<long long>(std::numeric_limits<U>::min()) &&
+               value <= static_cast<long long>(std::numeric_limits<U>::max());
+    } else if constexpr (IS_FLAG_SET<E>) {
         using U = std::make_unsigned_t<std::underlying_type_t<E>>;
         U all = 0;
         for (int v = std::max(0, detail::ScanMin<E>()); v <= detail::ScanMax<E>(); ++v)

@@ -11,6 +11,7 @@ namespace {
 enum class Shape { Box = 0, Sphere = 1, Mesh = 3, Hidden = -2 };
 enum class Small : std::uint8_t { A = 0, B = 200 };
 enum class Flags : std::uint32_t { None = 0, X = 1u << 1, Y = 1u << 2, XY = X | Y };
+enum class Key : std::int16_t {};
 struct Holder {
     enum class Inner { First = 1, Second = 2 };
 };
@@ -19,6 +20,8 @@ struct Holder {
 
 template <>
 inline constexpr bool IS_FLAG_SET<Flags> = true;
+template <>
+inline constexpr bool IS_OPEN_SET<Key> = true;
 
 namespace {
 
@@ -49,6 +52,13 @@ TEST(EnumRangeTest, OneByteTypesAreScannedWhole) {
     EXPECT_FALSE(IsEnumMember<Small>(-1));
     EXPECT_FALSE(IsEnumMember<Small>(5));
     EXPECT_FALSE(IsEnumMember<Small>(256));
+}
+
+TEST(EnumRangeTest, OpenSetsTakeEveryValueOfTheirType) {
+    EXPECT_TRUE(IsEnumMember<Key>(1));
+    EXPECT_TRUE(IsEnumMember<Key>(-32768));
+    EXPECT_TRUE(IsEnumMember<Key>(32767));
+    EXPECT_FALSE(IsEnumMember<Key>(32768)) << "beyond the type, a value cannot be held";
 }
 
 } // namespace
