@@ -175,8 +175,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         double x = 0;
         codec::ReadFloat(j, x, ctx);
-        // A float field would hold infinity for 1e39; an error says more than that.
-        if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max()))
+        // A float field would hold infinity for 1e39; an error says more than that. JSON text
+        // cannot spell a value that is not finite, so one can only come from the stored records
+        // (XML storage), where it is the value that was saved.
+        if (std::isfinite(x) && std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max()))
             ctx.Fail("number beyond the range of the field: " + DescribeJson(j));
         v = static_cast<T>(x);
     }
