@@ -13,6 +13,8 @@
 #include "kitchen/SliceableGroup.h"
 #include "knife/LevelDriverLink.h"
 
+#include <algorithm>
+
 PP_DEFINE_TYPE(Level3Actions)
 
 void Level3Actions::Reflect(engine::TypeBuilder<Level3Actions>& t) {
@@ -66,7 +68,12 @@ void Level3Actions::ChoppingBoardFocus() {
     outCirc(engine::Tween::MoveLocal(camera, boardFocusCam_T->localPosition(), BOARD_FOCUS_DURATION));
     outCirc(engine::Tween::RotateLocal(camera, boardFocusCam_T->localEulerAngles(), BOARD_FOCUS_DURATION))
         .OnComplete([] { LevelDriverLink::ActionCompleted(); });
-    engine::RenderSettings::SetAmbientSkyColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // The board view's sky light turns white. Our lighting adds the ambient to the key light
+    // with no exposure: a full white would wash the kitchen out, so the white keeps the
+    // brightness the scene's ambient had and loses only its tint.
+    const engine::Color sky = engine::RenderSettings::ambientSkyColor();
+    const float brightness = std::max({sky.r, sky.g, sky.b});
+    engine::RenderSettings::SetAmbientSkyColor(engine::Color(brightness, brightness, brightness, 1.0f));
 }
 
 void Level3Actions::CutKiwiFull() {

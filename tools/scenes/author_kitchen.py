@@ -404,9 +404,12 @@ def author(level):
         kitchen_root = "k_level3"
         peel_root = "k_peelSet"
         # The peel set: every object of the peel at the root, but the level's own objects.
-        keep_at_root = {"light", "lighting", "levelManager", "canvas", "confetti", "counter", "backdrop"}
+        keep_at_root = {"light", "lighting", "levelManager", "canvas", "confetti", "counter", "backdrop", "settings"}
         for o in scene.doc["objects"]:
-            if "parent" not in o and o["id"] not in keep_at_root:
+            if o["id"] in keep_at_root:
+                if o.get("parent") == peel_root:
+                    del o["parent"]
+            elif "parent" not in o:
                 o["parent"] = peel_root
         scene.doc["objects"].insert(0, {"id": peel_root, "name": "Peel It Good"})
         scene.add({"id": kitchen_root, "name": "Level 3 Kitchen", "position": [70, 0, 0], "active": False})
