@@ -1,5 +1,7 @@
 #include "shell/SettingsPanel.h"
 
+#include "tobrinsdk/GDPRMan.h"
+
 #include "shell/GamePause.h"
 #include "shell/GameSettings.h"
 #include "shell/GameSound.h"
@@ -16,6 +18,7 @@ void SettingsPanel::Reflect(engine::TypeBuilder<SettingsPanel>& t) {
     t.Field<&SettingsPanel::gearButton>("gearButton")
         .Field<&SettingsPanel::panel>("panel")
         .Field<&SettingsPanel::resumeButton>("resumeButton")
+        .Field<&SettingsPanel::privacyButton>("privacyButton")
         .Field<&SettingsPanel::soundToggle>("soundToggle")
         .Field<&SettingsPanel::musicToggle>("musicToggle")
         .Field<&SettingsPanel::hapticsToggle>("hapticsToggle")
@@ -31,6 +34,7 @@ void SettingsPanel::Awake() {
 void SettingsPanel::Start() {
     if (gearButton) gearButton->onClick.Subscribe(this, &SettingsPanel::OnGear);
     if (resumeButton) resumeButton->onClick.Subscribe(this, &SettingsPanel::OnResume);
+    if (privacyButton) privacyButton->onClick.Subscribe(this, &SettingsPanel::OnPrivacy);
     if (soundToggle) soundToggle->onValueChanged.Subscribe(this, &SettingsPanel::OnSound);
     if (musicToggle) musicToggle->onValueChanged.Subscribe(this, &SettingsPanel::OnMusic);
     if (hapticsToggle) hapticsToggle->onValueChanged.Subscribe(this, &SettingsPanel::OnHaptics);
@@ -40,6 +44,7 @@ void SettingsPanel::Start() {
 void SettingsPanel::OnDestroy() {
     if (gearButton) gearButton->onClick.UnsubscribeAll(this);
     if (resumeButton) resumeButton->onClick.UnsubscribeAll(this);
+    if (privacyButton) privacyButton->onClick.UnsubscribeAll(this);
     if (soundToggle) soundToggle->onValueChanged.UnsubscribeAll(this);
     if (musicToggle) musicToggle->onValueChanged.UnsubscribeAll(this);
     if (hapticsToggle) hapticsToggle->onValueChanged.UnsubscribeAll(this);
@@ -105,4 +110,10 @@ void SettingsPanel::OnHaptics(bool on) {
     GameSettings::HapticActive().SetValue(on);
     GameSound::Click();
     ShowSwitches();
+}
+
+void SettingsPanel::OnPrivacy() {
+    // The consent dialog is a panel of its own: the game resumes under it, as at its start.
+    Close();
+    TobrinSDK::GDPRMan::RequestGDPRFlow();
 }

@@ -23,6 +23,7 @@ class SettingsPanel : public engine::Component {
     engine::Ref<engine::Button> gearButton;     // opens the panel
     engine::Ref<engine::GameObject> panel;      // shown while open
     engine::Ref<engine::Button> resumeButton;   // closes it
+    engine::Ref<engine::Button> privacyButton;  // closes it and opens the consent choices
     engine::Ref<engine::Toggle> soundToggle;
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> hapticsToggle;
@@ -45,6 +46,7 @@ private:
     void ShowSwitches();
     void OnGear();
     void OnResume();
+    void OnPrivacy();
     void OnSound(bool on);
     void OnMusic(bool on);
     void OnHaptics(bool on);
