@@ -111,7 +111,7 @@ bool PlaygroundBoard::Script(double now, std::size_t step) {
     }
     // Then a quick swipe to the right and a slow drag up over the board, 20 moves each.
     step -= buttons_.size() * 2;
-    const engine::Vector2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    const engine::Vector2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
     const engine::Vector2 centre = boardCentre * screen;
     const std::size_t moves = 20;
     for (int gesture = 0; gesture < 2; ++gesture, step -= moves + 2) {

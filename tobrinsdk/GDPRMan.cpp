@@ -19,6 +19,12 @@ void GDPRMan::Reflect(engine::TypeBuilder<GDPRMan>& t) {
         .Field<&GDPRMan::enableModuleLogs>("enableModuleLogs");
 }
 
+GDPRMan::Settings::Settings()
+    : analyticsState{std::string(ANALYTICS_KEY), true},
+      adsState{std::string(ADS_KEY), true},
+      choiceConfirmed{std::string(CHOICE_CONFIRMED_KEY), false},
+      adjustForgot{std::string(ADJUST_FORGOT_KEY), false} {}
+
 GDPRMan::Settings& GDPRMan::settings() {
     if (!settings_) settings_.emplace();
     return *settings_;

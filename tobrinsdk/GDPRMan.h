@@ -80,10 +80,13 @@ class GDPRMan final : public engine::Component, public ITobrinInitiatable {
 
 private:
     struct Settings {
-        HardData<bool> analyticsState{std::string(ANALYTICS_KEY), true};
-        HardData<bool> adsState{std::string(ADS_KEY), true};
-        HardData<bool> choiceConfirmed{std::string(CHOICE_CONFIRMED_KEY), false};
-        HardData<bool> adjustForgot{std::string(ADJUST_FORGOT_KEY), false};
+        // Out of line: clang does not take the default member initialisers of a nested class as
+        // known while the enclosing class (which holds an optional of it) is being defined.
+        Settings();
+        HardData<bool> analyticsState;
+        HardData<bool> adsState;
+        HardData<bool> choiceConfirmed;
+        HardData<bool> adjustForgot;
     };
     // Made on first use, so the stored values are read after the store is open.
     static Settings& settings();

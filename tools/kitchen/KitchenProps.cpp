@@ -129,7 +129,6 @@ engine::Mesh Board() {
 
 // --- Plate ---
 
-constexpr float PLATE_RADIUS = 1.3f;
 constexpr float PLATE_TOP = 0.06f;
 constexpr float WELL_RADIUS = 1.08f;
 constexpr int PLATE_SEGMENTS = 96;
@@ -190,7 +189,6 @@ engine::Mesh Ring(float radius) {
 
 // --- Coin ---
 
-constexpr float COIN_RADIUS = 0.09f;
 constexpr float COIN_HALF = 0.01f;
 
 engine::Mesh Coin() {
