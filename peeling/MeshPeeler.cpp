@@ -28,6 +28,8 @@ constexpr float CELL_REACH = 0.87f;            // a cell's half-diagonal is abou
 constexpr float FOLLOWING_ORIGIN_REACH = 100.0f; // far reference point of a following frame, in half-widths
 constexpr float FRESH_ORIGIN_REACH = 1000.0f;    // the same for a fresh frame
 constexpr float WIDTH_PER_SPREAD = 0.55f;        // measured half-width per unit of spread
+constexpr float PATH_STEP_PER_RADIUS = 0.5f;     // longest sub-step along the knife's path, in brush radii
+constexpr float PATH_REACH_PER_RADIUS = 12.0f;   // a longer move is a jump of the knife, not a stroke
 constexpr float DEBUG_RAY_LENGTH = 2.0f;
 constexpr float DEBUG_RAY_SECONDS = 1.0f;
 constexpr engine::Color DEBUG_RAY_COLOR{1.0f, 0.92f, 0.016f, 1.0f}; // yellow
@@ -195,18 +197,44 @@ void MeshPeeler::OnKnifeUpdate(const engine::RaycastHit& knifeHit, VertexOpMode 
     dirty = 0.0f;
     distCumulitive = 0.0f;
 
+    if (reachedInUpdate_.size() != vertices.size()) reachedInUpdate_.assign(vertices.size(), 0u);
+    ++updateStamp_;
+
     const TravelFrame frame = MakeTravelFrame(hit, rchPoint);
     closestSqrDist = std::numeric_limits<float>::max();
     farthestSqrDist = 0.0f;
     uvUp = uvDown = Vector2(0.0f);
 
+    CutAlongPath(hit, rchPoint, frame);
     RunVertexOperation(opMode, hit, ray, rchPoint, frame);
+    lastContact_ = rchPoint;
+    lastContactSpace_ = &HitSpace(hit);
+    lastContactFrame_ = engine::Time::frameCount();
     WriteBackMesh();
 
     const CutMeasure cut = MeasureCut(hit, rchPoint, frame);
     // With nothing under the brush there is no share: NaN makes every threshold test fail.
     const float dirtyShare = total > 0 ? dirty / static_cast<float>(total) : std::numeric_limits<float>::quiet_NaN();
     StripStep(hit, dirtyShare, cut.halfPeelWidth, cut.rootOffset, uvUp, uvDown);
+}
+
+void MeshPeeler::CutAlongPath(const engine::RaycastHit& hit, const Vector3& rchPoint, const TravelFrame& frame) {
+    // At a low frame rate the knife moves far over the turning fruit between two updates;
+    // brushing only where it is now would leave a row of dots. The brush is run along the path
+    // from the previous contact (already brushed) up to the current one (brushed by the caller),
+    // in steps short enough to overlap. Only a contact of the previous frame on the same object
+    // continues a path; a longer move than a stroke can make is a jump and is not filled in.
+    if (lastContactFrame_ != engine::Time::frameCount() - 1 || lastContactSpace_ != &HitSpace(hit)) return;
+    const float radius = std::abs(brushRadius);
+    const float length = engine::Distance(lastContact_, rchPoint);
+    if (radius <= 0.0f || length > radius * PATH_REACH_PER_RADIUS) return;
+    const int steps = static_cast<int>(std::ceil(length / (radius * PATH_STEP_PER_RADIUS)));
+    const PeelableController* peelable = PeelableController::instance.get();
+    const bool thick = peelable && peelable->useDepth;
+    for (int i = 1; i < steps; ++i) {
+        const Vector3 point = engine::Lerp(lastContact_, rchPoint, static_cast<float>(i) / static_cast<float>(steps));
+        VisitBrush(SphereMeasure{point}, thick, false, frame.travelVec, frame.travelOrigin);
+    }
 }
 
 const engine::Transform& MeshPeeler::HitSpace(const engine::RaycastHit& hit) const {
@@ -341,22 +369,30 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
         if (distance(g.groupPostion) < cellReach) nearCells_.push_back(&g);
     }
     int inside = 0;
+    std::uint32_t* reached = reachedInUpdate_.data();
+    const std::uint32_t stamp = updateStamp_;
     for (const VertexGroup* g : nearCells_) {
         for (const int v : g->vertexIndices) {
             const float d2 = distance(positions[v]);
             if (!(d2 < brushReach)) continue;
-            ++inside;
-            if (thick) placeholderfunction(v, travelVec, travelOrigin);
-            else ThinEffect(v, d2, travelVec, travelOrigin);
+            if (reached[v] != stamp) {
+                reached[v] = stamp;
+                ++inside;
+                if (thick) placeholderfunction(v, travelVec, travelOrigin);
+                else ThinEffect(v, d2, travelVec, travelOrigin);
+            } else if (!thick) {
+                // Reached again further along the path: it may lose more skin, but it is one
+                // vertex of this update's cut and is counted once.
+                ThinCap(v, d2);
+            }
         }
     }
     total += inside;
 }
 
-void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vector3& travelOrigin) {
+bool MeshPeeler::ThinCap(int v, float d2) {
     float& alpha = vcolors[static_cast<std::size_t>(v)].a;
-    if (alpha <= 0.0f) return;
-    dirty += 1.0f;
+    if (alpha <= 0.0f) return false;
     if (d2 > currentR1) {
         // 1 just outside the inner radius, 0 at the brush radius.
         const float cap = (currentR2 - d2) / (currentR2 - currentR1);
@@ -368,8 +404,14 @@ void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vec
         currentProgress += alpha;
         alpha = 0.0f;
     }
-    RecordSpread(v, travelVec, travelOrigin);
     touched_.push_back(v);
+    return true;
+}
+
+void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vector3& travelOrigin) {
+    if (!ThinCap(v, d2)) return;
+    dirty += 1.0f;
+    RecordSpread(v, travelVec, travelOrigin);
 }
 
 void MeshPeeler::placeholderfunction(int v, const Vector3& travelVec, const Vector3& travelOrigin) {

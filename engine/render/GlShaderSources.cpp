@@ -120,16 +120,36 @@ vec3 Shade(vec3 albedo, float glossiness) {
          + rim * (uAmbient + uLightColor) * 0.5;
 }
 
+#if defined(SKIN_OPAQUE) || defined(SKIN_TRANSPARENT)
+// The skin left at a vertex is interpolated across each triangle; drawn as a blend it would
+// smear the cut over a whole triangle and show the vertex grid as stairs. The cut is instead
+// the line where half the skin is left, about a pixel and a half soft at any zoom, and the
+// last few pixels of the cut side darken a little like the freshly cut rim of a peel.
+const float SKIN_THRESHOLD = 0.5;
+const float RIM_PIXELS = 3.0;
+const float RIM_DARKEN = 0.3;
+
+// x: how much skin is drawn (0 cut, 1 skin); y: how much of the rim darkening applies.
+vec2 SkinEdge(float alpha) {
+    float a = clamp(alpha, 0.0, 1.0);
+    float w = max(fwidth(a), 1e-4);
+    float skin = smoothstep(SKIN_THRESHOLD - 0.75 * w, SKIN_THRESHOLD + 0.75 * w, a);
+    float reach = min(RIM_PIXELS * w, 0.35);
+    float rim = 1.0 - smoothstep(0.0, reach, abs(a - SKIN_THRESHOLD));
+    return vec2(skin, rim * RIM_DARKEN);
+}
+#endif
+
 void main() {
     vec4 skin = uColor * texture(uMainTex, vUV) * vec4(vColor.rgb, 1.0);
 #if defined(SKIN_OPAQUE)
     vec4 flesh = uFleshColor * texture(uFleshTex, vUV);
-    float a = clamp(vColor.a, 0.0, 1.0);
-    vec3 albedo = mix(flesh.rgb, skin.rgb, a);
-    fragColor = vec4(Shade(albedo, mix(uFleshGlossiness, uGlossiness, a)) + uEmission * a, 1.0);
+    vec2 edge = SkinEdge(vColor.a);
+    vec3 albedo = mix(flesh.rgb * (1.0 - edge.y), skin.rgb, edge.x);
+    fragColor = vec4(Shade(albedo, mix(uFleshGlossiness, uGlossiness, edge.x)) + uEmission * edge.x, 1.0);
 #elif defined(SKIN_TRANSPARENT)
-    float alpha = clamp(vColor.a, 0.0, 1.0) * skin.a;
-    fragColor = vec4(Shade(skin.rgb, uGlossiness) + uEmission, alpha);
+    vec2 edge = SkinEdge(vColor.a);
+    fragColor = vec4(Shade(skin.rgb * (1.0 - edge.y), uGlossiness) + uEmission, edge.x * skin.a);
 #else
     fragColor = vec4(Shade(skin.rgb, uGlossiness) + uEmission, 1.0);
 #endif
