@@ -28,6 +28,7 @@ constexpr float CELL_REACH = 0.87f;            // a cell's half-diagonal is abou
 constexpr float FOLLOWING_ORIGIN_REACH = 100.0f; // far reference point of a following frame, in half-widths
 constexpr float FRESH_ORIGIN_REACH = 1000.0f;    // the same for a fresh frame
 constexpr float WIDTH_PER_SPREAD = 0.55f;        // measured half-width per unit of spread
+constexpr float SOFT_EDGE_PER_RADIUS = 0.5f;     // width of the skin's soft edge outside the brush, in brush radii
 constexpr float PATH_STEP_PER_RADIUS = 0.5f;     // longest sub-step along the knife's path, in brush radii
 constexpr float PATH_REACH_PER_RADIUS = 12.0f;   // a longer move is a jump of the knife, not a stroke
 constexpr float DEBUG_RAY_LENGTH = 2.0f;
@@ -357,6 +358,13 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
     const Measure distance = measure;
     const float cellReach = currentRG;
     const float brushReach = currentR2;
+    // Just outside the brush the skin is kept but its alpha is lowered towards one half at
+    // the brush's edge, so that the skin shaders' half-alpha line follows the brush's circle
+    // between the vertices instead of zig-zagging along the vertex grid.
+    const float radius = std::sqrt(brushReach);
+    const float softWidth = radius * SOFT_EDGE_PER_RADIUS;
+    const float softReach = (radius + softWidth) * (radius + softWidth);
+    const float softCellReach = (std::sqrt(cellReach) + softWidth) * (std::sqrt(cellReach) + softWidth);
     const Vector3* positions = vertices.data();
     // The cells are picked first, in a loop without calls, so that the test of every cell of
     // the grid stays a handful of instructions; the reached ones are then visited in order.
@@ -366,15 +374,20 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
             if (logInvalidCells) engine::Log::Info("<color='red'>vindices is invalid</color>");
             continue;
         }
-        if (distance(g.groupPostion) < cellReach) nearCells_.push_back(&g);
+        if (distance(g.groupPostion) < softCellReach) nearCells_.push_back(&g);
     }
     int inside = 0;
     std::uint32_t* reached = reachedInUpdate_.data();
     const std::uint32_t stamp = updateStamp_;
     for (const VertexGroup* g : nearCells_) {
+        const bool inBrushReach = distance(g->groupPostion) < cellReach;
         for (const int v : g->vertexIndices) {
             const float d2 = distance(positions[v]);
-            if (!(d2 < brushReach)) continue;
+            if (!(d2 < brushReach)) {
+                if (d2 < softReach && softWidth > 0.0f) SoftenEdge(v, (std::sqrt(d2) - radius) / softWidth, thick);
+                continue;
+            }
+            if (!inBrushReach) continue;
             if (reached[v] != stamp) {
                 reached[v] = stamp;
                 ++inside;
@@ -388,6 +401,16 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
         }
     }
     total += inside;
+}
+
+void MeshPeeler::SoftenEdge(int v, float outside, bool thick) {
+    float& alpha = vcolors[static_cast<std::size_t>(v)].a;
+    const float edge = 0.5f + 0.5f * std::max(outside, 0.0f);
+    if (!(alpha > edge)) return;
+    // Thin skin counts the alpha it loses; thick skin counts whole vertices when they go.
+    if (!thick) currentProgress += alpha - edge;
+    alpha = edge;
+    touched_.push_back(v);
 }
 
 bool MeshPeeler::ThinCap(int v, float d2) {

@@ -157,6 +157,9 @@ private:
     template <class Measure>
     void VisitBrush(const Measure& measure, bool thick, bool logInvalidCells, const engine::Vector3& travelVec,
                     const engine::Vector3& travelOrigin);
+    // A vertex just outside the brush, `outside` of the soft edge's width beyond it: its skin
+    // alpha is lowered to between one half and 1, so the drawn cut follows the brush.
+    void SoftenEdge(int v, float outside, bool thick);
     // The thin cap alone: lowers the skin of v to what distance d2 leaves; false if v had none.
     bool ThinCap(int v, float d2);
     void ThinEffect(int v, float d2, const engine::Vector3& travelVec, const engine::Vector3& travelOrigin);

@@ -123,8 +123,10 @@ TEST_F(MeshPeelerBrushTest, ThinSkinFadesFromTheCoreToTheRim) {
     };
     const std::vector<Case> cases = {
         {0.0f, 0.0f, true},     {0.0685f, 0.0f, true}, {0.069f, 0.7163f, true}, {0.0695f, 0.3595f, true},
-        {0.07f, 1.0f, false}, // exactly at the brush radius: outside
-        {0.08f, 1.0f, false},
+        // Outside the brush (from exactly its radius on) the skin stays, its alpha lowered
+        // to a half at the rim and back to 1 half the radius further out: the soft edge that
+        // the skin shaders draw the cut along.
+        {0.07f, 0.5f, false}, {0.08f, 0.6429f, false}, {0.0951f, 0.8586f, false}, {0.1051f, 1.0f, false},
     };
     std::vector<Vector3> positions;
     for (const Case& c : cases) positions.emplace_back(c.distance, 0.0f, 0.0f);
