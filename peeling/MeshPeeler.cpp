@@ -28,6 +28,8 @@ constexpr float CELL_REACH = 0.87f;            // a cell's half-diagonal is abou
 constexpr float FOLLOWING_ORIGIN_REACH = 100.0f; // far reference point of a following frame, in half-widths
 constexpr float FRESH_ORIGIN_REACH = 1000.0f;    // the same for a fresh frame
 constexpr float WIDTH_PER_SPREAD = 0.55f;        // measured half-width per unit of spread
+constexpr float MIN_SKIN_ALPHA = 1e-3f;          // the least skin the soft edge leaves, and the shallowest cut mark
+constexpr float CUT_MARK_SCALE = 0.2f;           // thick skin's alpha per soft-edge width from the cut, on either side
 constexpr float SOFT_EDGE_PER_RADIUS = 0.5f;     // width of the skin's soft edge outside the brush, in brush radii
 constexpr float PATH_STEP_PER_RADIUS = 0.5f;     // longest sub-step along the knife's path, in brush radii
 constexpr float PATH_REACH_PER_RADIUS = 12.0f;   // a longer move is a jump of the knife, not a stroke
@@ -393,7 +395,10 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
                 ++inside;
                 if (thick) placeholderfunction(v, travelVec, travelOrigin);
                 else ThinEffect(v, d2, travelVec, travelOrigin);
-            } else if (!thick) {
+                if (thick) MarkCutDepth(v, (radius - std::sqrt(d2)) / softWidth);
+            } else if (thick) {
+                MarkCutDepth(v, (radius - std::sqrt(d2)) / softWidth);
+            } else {
                 // Reached again further along the path: it may lose more skin, but it is one
                 // vertex of this update's cut and is counted once.
                 ThinCap(v, d2);
@@ -405,11 +410,24 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
 
 void MeshPeeler::SoftenEdge(int v, float outside, bool thick) {
     float& alpha = vcolors[static_cast<std::size_t>(v)].a;
-    const float edge = 0.5f + 0.5f * std::max(outside, 0.0f);
+    // Thick skin is drawn where its alpha is above 0 and carries the distance to the cut on
+    // both sides of it (MarkCutDepth); thin skin is drawn where its alpha is above a half.
+    const float edge = thick ? std::max(CUT_MARK_SCALE * outside, MIN_SKIN_ALPHA) : 0.5f + 0.5f * std::max(outside, 0.0f);
     if (!(alpha > edge)) return;
     // Thin skin counts the alpha it loses; thick skin counts whole vertices when they go.
     if (!thick) currentProgress += alpha - edge;
     alpha = edge;
+    touched_.push_back(v);
+}
+
+void MeshPeeler::MarkCutDepth(int v, float depth) {
+    float& alpha = vcolors[static_cast<std::size_t>(v)].a;
+    if (alpha > 0.0f) return;
+    // Peeled skin stays at or below 0 (the peeled state of thick skin); how far below tells
+    // the shader how far inside the cut the vertex lies, in soft-edge widths.
+    const float mark = -CUT_MARK_SCALE * std::clamp(depth, MIN_SKIN_ALPHA, 1.0f);
+    if (!(alpha > mark)) return;
+    alpha = mark;
     touched_.push_back(v);
 }
 

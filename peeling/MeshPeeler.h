@@ -160,6 +160,9 @@ private:
     // A vertex just outside the brush, `outside` of the soft edge's width beyond it: its skin
     // alpha is lowered to between one half and 1, so the drawn cut follows the brush.
     void SoftenEdge(int v, float outside, bool thick);
+    // Thick skin: a peeled vertex `depth` soft-edge widths inside the brush gets an alpha of
+    // minus a fifth of that depth (at most one soft-edge width), the deepest the cut reached it.
+    void MarkCutDepth(int v, float depth);
     // The thin cap alone: lowers the skin of v to what distance d2 leaves; false if v had none.
     bool ThinCap(int v, float d2);
     void ThinEffect(int v, float d2, const engine::Vector3& travelVec, const engine::Vector3& travelOrigin);

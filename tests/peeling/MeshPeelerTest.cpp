@@ -205,7 +205,11 @@ TEST_F(MeshPeelerBrushTest, ThickSkinRemovesOneUnitPerVertexAndPressesItIn) {
     peeler->vcolors[1].a = 0.3f;
     Knife(*peeler, HitLiftedTo({0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(peeler->currentProgress, 2.0f);
-    EXPECT_EQ(peeler->vcolors[1].a, 0.0f);
+    // Peeled, marked below 0 by how deep inside the cut each lies (a fifth per half radius,
+    // at most a fifth): the centre as deep as marks go, the vertex at the rim barely.
+    EXPECT_FLOAT_EQ(peeler->vcolors[0].a, -0.2f);
+    EXPECT_NEAR(peeler->vcolors[1].a, -0.2f * 0.001f / 0.035f, 1e-5f);
+    EXPECT_NEAR(peeler->vcolors[2].a, 1.0f, 0.0f) << "beyond the soft edge";
     EXPECT_EQ(peeler->vertices[0], Vector3(0.0f, 0.0f, 0.01f));
     EXPECT_EQ(peeler->mesh->vertices()[1], Vector3(0.069f, 0.0f, 0.01f));
     EXPECT_EQ(peeler->mesh->vertices()[2], Vector3(0.3f, 0.0f, 0.0f));
@@ -257,7 +261,7 @@ TEST_P(MeshPeelerWriteBackTest, EveryUpdateWritesTheSkinBack) {
         EXPECT_EQ(skin.colors(), peeler->vcolors);
         EXPECT_EQ(skin.vertices(), peeler->vertices);
     }
-    EXPECT_EQ(skin.colors()[0].a, 0.0f);
+    EXPECT_LE(skin.colors()[0].a, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThinAndThick, MeshPeelerWriteBackTest, ::testing::Values(THIN_SHADER, THICK_SHADER));
@@ -350,7 +354,7 @@ TEST_P(MeshPeelerInvalidCellTest, SkipsCellsWithoutVertices) {
                                     .stored = [](PeelableController& p) { p.vertexGroupList.emplace_back(); }});
     Knife(*peeler, HitLiftedTo({0.0f, 0.0f, 0.0f}), c.mode);
     EXPECT_EQ(log.Count(engine::LogType::Info, "<color='red'>vindices is invalid</color>"), c.logLines);
-    EXPECT_EQ(peeler->vcolors[0].a, 0.0f);
+    EXPECT_LE(peeler->vcolors[0].a, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOperation, MeshPeelerInvalidCellTest,

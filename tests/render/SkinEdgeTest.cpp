@@ -1,5 +1,5 @@
 // The skin shaders' cut edge: a half-peeled sphere whose vertices carry all or none of their
-// skin (the way thick peeling leaves them) must show the cut as a narrow, clean change from
+// skin (thick peeling marks peeled vertices down to -0.2, thin peeling leaves 0) must show the cut as a narrow, clean change from
 // skin to flesh, not a blend smeared over whole triangles of the vertex grid.
 #include "GlTestSupport.h"
 #include "RenderTestSupport.h"
@@ -28,7 +28,7 @@ float Hue(const Color& c) { return c.g / std::max(c.r, 1e-3f); }
 
 // A unit sphere fine enough to look round and coarse enough that its triangles are about 20
 // pixels wide on screen; the skin is cut away on one side of a slanted plane, vertex by vertex.
-std::shared_ptr<Mesh> HalfPeeledSphere(float radius) {
+std::shared_ptr<Mesh> HalfPeeledSphere(float radius, float peeledAlpha) {
     SphereShape shape;
     shape.radius = radius;
     shape.longitudeSegments = 24;
@@ -37,7 +37,7 @@ std::shared_ptr<Mesh> HalfPeeledSphere(float radius) {
     std::vector<Color>& colors = mesh->EditColors();
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const Vector3& p = mesh->vertices()[i];
-        colors[i] = Color(1, 1, 1, p.x + 0.6f * p.y > 0.1f ? 1.0f : 0.0f);
+        colors[i] = Color(1, 1, 1, p.x + 0.6f * p.y > 0.1f ? 1.0f : peeledAlpha);
     }
     return mesh;
 }
@@ -46,6 +46,7 @@ struct SkinCase {
     const char* name;
     const char* shader;
     bool fleshBallUnder; // the see-through skin shows a separate flesh mesh below it
+    float peeledAlpha;   // what its peeler leaves on a peeled vertex deep inside the cut
 };
 
 class SkinEdgeTest : public GlTest, public ::testing::WithParamInterface<SkinCase> {
@@ -81,7 +82,7 @@ TEST_P(SkinEdgeTest, TheCutIsANarrowMonotonicStepAcrossEveryRow) {
         inner.radius = 0.97f;
         MakeRenderer(world, "flesh", MakeSphereMesh(inner), flesh);
     }
-    MakeRenderer(world, "fruit", HalfPeeledSphere(1.0f), skin);
+    MakeRenderer(world, "fruit", HalfPeeledSphere(1.0f, c.peeledAlpha), skin);
     loop.RunHeadless(1);
     const Texture2D frame = Frame(world);
 
@@ -106,15 +107,15 @@ TEST_P(SkinEdgeTest, TheCutIsANarrowMonotonicStepAcrossEveryRow) {
                 EXPECT_GE(share[i], share[i - 1] - 0.05f) << c.name << ": row " << y << " turns back at " << i;
             }
         }
-        EXPECT_LE(between, 4) << c.name << ": row " << y << " blends skin into flesh over " << between << " pixels";
+        EXPECT_LE(between, 4) << c.name << ": row " << y << " blends skin into flesh over " << between << " pixels" << [&] { std::string t; for (float f : share) t += std::to_string(int(f * 100)) + " "; return t; }();
         ++rowsChecked;
     }
     EXPECT_GT(rowsChecked, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSkinShaders, SkinEdgeTest,
-                         ::testing::Values(SkinCase{"opaque", "Kandrel/VertexColorControl/AlphaBasedOpaque", false},
-                                           SkinCase{"see-through", "Kandrel/VertexColorControl/AlphaBasedTransparent", true}),
+                         ::testing::Values(SkinCase{"opaque", "Kandrel/VertexColorControl/AlphaBasedOpaque", false, -0.2f},
+                                           SkinCase{"see-through", "Kandrel/VertexColorControl/AlphaBasedTransparent", true, 0.0f}),
                          [](const auto& param) { return std::string(param.param.fleshBallUnder ? "Transparent" : "Opaque"); });
 
 } // namespace
