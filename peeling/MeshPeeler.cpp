@@ -28,6 +28,11 @@ constexpr float CELL_REACH = 0.87f;            // a cell's half-diagonal is abou
 constexpr float FOLLOWING_ORIGIN_REACH = 100.0f; // far reference point of a following frame, in half-widths
 constexpr float FRESH_ORIGIN_REACH = 1000.0f;    // the same for a fresh frame
 constexpr float WIDTH_PER_SPREAD = 0.55f;        // measured half-width per unit of spread
+constexpr float MIN_SKIN_ALPHA = 1e-3f;          // the least skin the soft edge leaves, and the shallowest cut mark
+constexpr float CUT_MARK_SCALE = 0.2f;           // thick skin's alpha per soft-edge width from the cut, on either side
+constexpr float SOFT_EDGE_PER_RADIUS = 0.5f;     // width of the skin's soft edge outside the brush, in brush radii
+constexpr float PATH_STEP_PER_RADIUS = 0.5f;     // longest sub-step along the knife's path, in brush radii
+constexpr float PATH_REACH_PER_RADIUS = 12.0f;   // a longer move is a jump of the knife, not a stroke
 constexpr float DEBUG_RAY_LENGTH = 2.0f;
 constexpr float DEBUG_RAY_SECONDS = 1.0f;
 constexpr engine::Color DEBUG_RAY_COLOR{1.0f, 0.92f, 0.016f, 1.0f}; // yellow
@@ -195,18 +200,44 @@ void MeshPeeler::OnKnifeUpdate(const engine::RaycastHit& knifeHit, VertexOpMode 
     dirty = 0.0f;
     distCumulitive = 0.0f;
 
+    if (reachedInUpdate_.size() != vertices.size()) reachedInUpdate_.assign(vertices.size(), 0u);
+    ++updateStamp_;
+
     const TravelFrame frame = MakeTravelFrame(hit, rchPoint);
     closestSqrDist = std::numeric_limits<float>::max();
     farthestSqrDist = 0.0f;
     uvUp = uvDown = Vector2(0.0f);
 
+    CutAlongPath(hit, rchPoint, frame);
     RunVertexOperation(opMode, hit, ray, rchPoint, frame);
+    lastContact_ = rchPoint;
+    lastContactSpace_ = &HitSpace(hit);
+    lastContactFrame_ = engine::Time::frameCount();
     WriteBackMesh();
 
     const CutMeasure cut = MeasureCut(hit, rchPoint, frame);
     // With nothing under the brush there is no share: NaN makes every threshold test fail.
     const float dirtyShare = total > 0 ? dirty / static_cast<float>(total) : std::numeric_limits<float>::quiet_NaN();
     StripStep(hit, dirtyShare, cut.halfPeelWidth, cut.rootOffset, uvUp, uvDown);
+}
+
+void MeshPeeler::CutAlongPath(const engine::RaycastHit& hit, const Vector3& rchPoint, const TravelFrame& frame) {
+    // At a low frame rate the knife moves far over the turning fruit between two updates;
+    // brushing only where it is now would leave a row of dots. The brush is run along the path
+    // from the previous contact (already brushed) up to the current one (brushed by the caller),
+    // in steps short enough to overlap. Only a contact of the previous frame on the same object
+    // continues a path; a longer move than a stroke can make is a jump and is not filled in.
+    if (lastContactFrame_ != engine::Time::frameCount() - 1 || lastContactSpace_ != &HitSpace(hit)) return;
+    const float radius = std::abs(brushRadius);
+    const float length = engine::Distance(lastContact_, rchPoint);
+    if (radius <= 0.0f || length > radius * PATH_REACH_PER_RADIUS) return;
+    const int steps = static_cast<int>(std::ceil(length / (radius * PATH_STEP_PER_RADIUS)));
+    const PeelableController* peelable = PeelableController::instance.get();
+    const bool thick = peelable && peelable->useDepth;
+    for (int i = 1; i < steps; ++i) {
+        const Vector3 point = engine::Lerp(lastContact_, rchPoint, static_cast<float>(i) / static_cast<float>(steps));
+        VisitBrush(SphereMeasure{point}, thick, false, frame.travelVec, frame.travelOrigin);
+    }
 }
 
 const engine::Transform& MeshPeeler::HitSpace(const engine::RaycastHit& hit) const {
@@ -329,6 +360,13 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
     const Measure distance = measure;
     const float cellReach = currentRG;
     const float brushReach = currentR2;
+    // Just outside the brush the skin is kept but its alpha is lowered towards one half at
+    // the brush's edge, so that the skin shaders' half-alpha line follows the brush's circle
+    // between the vertices instead of zig-zagging along the vertex grid.
+    const float radius = std::sqrt(brushReach);
+    const float softWidth = radius * SOFT_EDGE_PER_RADIUS;
+    const float softReach = (radius + softWidth) * (radius + softWidth);
+    const float softCellReach = (std::sqrt(cellReach) + softWidth) * (std::sqrt(cellReach) + softWidth);
     const Vector3* positions = vertices.data();
     // The cells are picked first, in a loop without calls, so that the test of every cell of
     // the grid stays a handful of instructions; the reached ones are then visited in order.
@@ -338,25 +376,64 @@ void MeshPeeler::VisitBrush(const Measure& measure, bool thick, bool logInvalidC
             if (logInvalidCells) engine::Log::Info("<color='red'>vindices is invalid</color>");
             continue;
         }
-        if (distance(g.groupPostion) < cellReach) nearCells_.push_back(&g);
+        if (distance(g.groupPostion) < softCellReach) nearCells_.push_back(&g);
     }
     int inside = 0;
+    std::uint32_t* reached = reachedInUpdate_.data();
+    const std::uint32_t stamp = updateStamp_;
     for (const VertexGroup* g : nearCells_) {
+        const bool inBrushReach = distance(g->groupPostion) < cellReach;
         for (const int v : g->vertexIndices) {
             const float d2 = distance(positions[v]);
-            if (!(d2 < brushReach)) continue;
-            ++inside;
-            if (thick) placeholderfunction(v, travelVec, travelOrigin);
-            else ThinEffect(v, d2, travelVec, travelOrigin);
+            if (!(d2 < brushReach)) {
+                if (d2 < softReach && softWidth > 0.0f) SoftenEdge(v, (std::sqrt(d2) - radius) / softWidth, thick);
+                continue;
+            }
+            if (!inBrushReach) continue;
+            if (reached[v] != stamp) {
+                reached[v] = stamp;
+                ++inside;
+                if (thick) placeholderfunction(v, travelVec, travelOrigin);
+                else ThinEffect(v, d2, travelVec, travelOrigin);
+                if (thick) MarkCutDepth(v, (radius - std::sqrt(d2)) / softWidth);
+            } else if (thick) {
+                MarkCutDepth(v, (radius - std::sqrt(d2)) / softWidth);
+            } else {
+                // Reached again further along the path: it may lose more skin, but it is one
+                // vertex of this update's cut and is counted once.
+                ThinCap(v, d2);
+            }
         }
     }
     total += inside;
 }
 
-void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vector3& travelOrigin) {
+void MeshPeeler::SoftenEdge(int v, float outside, bool thick) {
     float& alpha = vcolors[static_cast<std::size_t>(v)].a;
-    if (alpha <= 0.0f) return;
-    dirty += 1.0f;
+    // Thick skin is drawn where its alpha is above 0 and carries the distance to the cut on
+    // both sides of it (MarkCutDepth); thin skin is drawn where its alpha is above a half.
+    const float edge = thick ? std::max(CUT_MARK_SCALE * outside, MIN_SKIN_ALPHA) : 0.5f + 0.5f * std::max(outside, 0.0f);
+    if (!(alpha > edge)) return;
+    // Thin skin counts the alpha it loses; thick skin counts whole vertices when they go.
+    if (!thick) currentProgress += alpha - edge;
+    alpha = edge;
+    touched_.push_back(v);
+}
+
+void MeshPeeler::MarkCutDepth(int v, float depth) {
+    float& alpha = vcolors[static_cast<std::size_t>(v)].a;
+    if (alpha > 0.0f) return;
+    // Peeled skin stays at or below 0 (the peeled state of thick skin); how far below tells
+    // the shader how far inside the cut the vertex lies, in soft-edge widths.
+    const float mark = -CUT_MARK_SCALE * std::clamp(depth, MIN_SKIN_ALPHA, 1.0f);
+    if (!(alpha > mark)) return;
+    alpha = mark;
+    touched_.push_back(v);
+}
+
+bool MeshPeeler::ThinCap(int v, float d2) {
+    float& alpha = vcolors[static_cast<std::size_t>(v)].a;
+    if (alpha <= 0.0f) return false;
     if (d2 > currentR1) {
         // 1 just outside the inner radius, 0 at the brush radius.
         const float cap = (currentR2 - d2) / (currentR2 - currentR1);
@@ -368,8 +445,14 @@ void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vec
         currentProgress += alpha;
         alpha = 0.0f;
     }
-    RecordSpread(v, travelVec, travelOrigin);
     touched_.push_back(v);
+    return true;
+}
+
+void MeshPeeler::ThinEffect(int v, float d2, const Vector3& travelVec, const Vector3& travelOrigin) {
+    if (!ThinCap(v, d2)) return;
+    dirty += 1.0f;
+    RecordSpread(v, travelVec, travelOrigin);
 }
 
 void MeshPeeler::placeholderfunction(int v, const Vector3& travelVec, const Vector3& travelOrigin) {

@@ -25,6 +25,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,8 @@ private:
     };
     const engine::Transform& HitSpace(const engine::RaycastHit& hit) const;
     TravelFrame MakeTravelFrame(const engine::RaycastHit& hit, const engine::Vector3& rchPoint) const;
+    // Brushes the path from the previous frame's contact towards this one's (not its ends).
+    void CutAlongPath(const engine::RaycastHit& hit, const engine::Vector3& rchPoint, const TravelFrame& frame);
     void RunVertexOperation(VertexOpMode opMode, const engine::RaycastHit& hit, const engine::Ray& ray,
                             const engine::Vector3& rchPoint, const TravelFrame& frame);
     CutMeasure MeasureCut(const engine::RaycastHit& hit, const engine::Vector3& rchPoint, const TravelFrame& frame);
@@ -154,6 +157,14 @@ private:
     template <class Measure>
     void VisitBrush(const Measure& measure, bool thick, bool logInvalidCells, const engine::Vector3& travelVec,
                     const engine::Vector3& travelOrigin);
+    // A vertex just outside the brush, `outside` of the soft edge's width beyond it: its skin
+    // alpha is lowered to between one half and 1, so the drawn cut follows the brush.
+    void SoftenEdge(int v, float outside, bool thick);
+    // Thick skin: a peeled vertex `depth` soft-edge widths inside the brush gets an alpha of
+    // minus a fifth of that depth (at most one soft-edge width), the deepest the cut reached it.
+    void MarkCutDepth(int v, float depth);
+    // The thin cap alone: lowers the skin of v to what distance d2 leaves; false if v had none.
+    bool ThinCap(int v, float d2);
     void ThinEffect(int v, float d2, const engine::Vector3& travelVec, const engine::Vector3& travelOrigin);
     void placeholderfunction(int v, const engine::Vector3& travelVec, const engine::Vector3& travelOrigin);
     void RecordSpread(int v, const engine::Vector3& travelVec, const engine::Vector3& travelOrigin);
@@ -174,4 +185,13 @@ private:
     std::vector<const VertexGroup*> nearCells_; // cells of viGroup the brush reaches in this update
     std::vector<int> touched_; // vertices changed in this update, written back to the mesh
     bool setUp_ = false;
+    // The previous knife contact (lifted, hit-local), the space it is in (compared, never
+    // followed) and its frame: where the next update's cut path starts.
+    engine::Vector3 lastContact_{0.0f};
+    const engine::Transform* lastContactSpace_ = nullptr;
+    int lastContactFrame_ = -2;
+    // Per vertex, the update that last reached it: a vertex under several steps of one
+    // update's path counts once towards `total` and `dirty`.
+    std::vector<std::uint32_t> reachedInUpdate_;
+    std::uint32_t updateStamp_ = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 PP_DEFINE_TYPE(PeelLengthDataGenerator)
 
 namespace {
@@ -21,8 +23,14 @@ engine::Vector3 PlaceOf(const engine::Transform* authored, const engine::Compone
     return authored ? authored->position() : fallback.transform()->position();
 }
 
-std::string LengthText(int wholeLength) {
-    return fmt::format("{0} In.", wholeLength);
+// One decimal, truncated (12.96 reads 12.9): a strip a player sees growing reads as growing,
+// not as 0 until it passes a whole unit. The small allowance keeps 12.9 from reading 12.8.
+int Tenths(float length) {
+    return static_cast<int>(std::floor(length * 10.0f + 1e-3f));
+}
+
+std::string LengthText(int tenths) {
+    return fmt::format("{0}.{1} In.", tenths / 10, tenths % 10);
 }
 
 } // namespace
@@ -63,8 +71,8 @@ void PeelLengthDataGenerator::OnPeelCompleted(float previousLenth, float freshLe
 
 engine::Routine PeelLengthDataGenerator::Flier(float tSpan, float previousLenth,
                                                float freshLength) {
-    const int wholeLength = int(freshLength); // truncated toward zero: 12.9 reads 12
-    if (wholeLength == 0) co_return;
+    const int tenths = Tenths(freshLength);
+    if (tenths <= 0) co_return;
 
     engine::Ref<engine::GameObject> flying =
         DRAV::Pool::Instantiate(finalValueObject.get(), transform());
@@ -73,7 +81,7 @@ engine::Routine PeelLengthDataGenerator::Flier(float tSpan, float previousLenth,
         flying->GetComponent<PeelFloatTextController>();
     if (floatText) {
         floatText->Init();
-        if (floatText->text) floatText->text->text = LengthText(wholeLength);
+        if (floatText->text) floatText->text->text = LengthText(tenths);
     }
 
     const engine::Vector3 from = PlaceOf(positioningTrans, *this);
@@ -87,7 +95,7 @@ engine::Routine PeelLengthDataGenerator::Flier(float tSpan, float previousLenth,
         co_await engine::NextFrame();
     }
 
-    if (freshLength > previousLenth && targetText) targetText->text = LengthText(wholeLength);
+    if (freshLength > previousLenth && targetText) targetText->text = LengthText(tenths);
     if (floatText)
         floatText->DestroyNow();
     else if (flying)

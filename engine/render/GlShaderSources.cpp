@@ -120,16 +120,37 @@ vec3 Shade(vec3 albedo, float glossiness) {
          + rim * (uAmbient + uLightColor) * 0.5;
 }
 
+#if defined(SKIN_OPAQUE) || defined(SKIN_TRANSPARENT)
+// The skin left at a vertex is interpolated across each triangle; drawn as a blend it would
+// smear the cut over a whole triangle and show the vertex grid as stairs. The cut is instead a
+// line of the interpolated alpha, about a pixel and a half soft at any zoom, and the last few
+// pixels of the cut side darken a little like the freshly cut rim of a peel. Thin (see-through)
+// skin has its cut where half the skin is left; thick (opaque) skin where the alpha crosses 0,
+// since its peeler marks peeled vertices below 0 by how far inside the cut they lie.
+const float RIM_PIXELS = 3.0;
+const float RIM_DARKEN = 0.3;
+
+// x: how much skin is drawn (0 cut, 1 skin); y: how much of the rim darkening applies.
+vec2 SkinEdge(float a, float threshold, float below, float above) {
+    float w = max(fwidth(a), 1e-4);
+    float skin = smoothstep(threshold - below * w, threshold + above * w, a);
+    float reach = min(RIM_PIXELS * w, 0.35);
+    float rim = 1.0 - smoothstep(0.0, reach, abs(a - threshold));
+    return vec2(skin, rim * RIM_DARKEN);
+}
+#endif
+
 void main() {
     vec4 skin = uColor * texture(uMainTex, vUV) * vec4(vColor.rgb, 1.0);
 #if defined(SKIN_OPAQUE)
     vec4 flesh = uFleshColor * texture(uFleshTex, vUV);
-    float a = clamp(vColor.a, 0.0, 1.0);
-    vec3 albedo = mix(flesh.rgb, skin.rgb, a);
-    fragColor = vec4(Shade(albedo, mix(uFleshGlossiness, uGlossiness, a)) + uEmission * a, 1.0);
+    // Alpha 0 itself is flesh: the step lies just above it.
+    vec2 edge = SkinEdge(clamp(vColor.a, -1.0, 1.0), 0.0, 0.0, 1.5);
+    vec3 albedo = mix(flesh.rgb * (1.0 - edge.y), skin.rgb, edge.x);
+    fragColor = vec4(Shade(albedo, mix(uFleshGlossiness, uGlossiness, edge.x)) + uEmission * edge.x, 1.0);
 #elif defined(SKIN_TRANSPARENT)
-    float alpha = clamp(vColor.a, 0.0, 1.0) * skin.a;
-    fragColor = vec4(Shade(skin.rgb, uGlossiness) + uEmission, alpha);
+    vec2 edge = SkinEdge(clamp(vColor.a, 0.0, 1.0), 0.5, 0.75, 0.75);
+    fragColor = vec4(Shade(skin.rgb * (1.0 - edge.y), uGlossiness) + uEmission, edge.x * skin.a);
 #else
     fragColor = vec4(Shade(skin.rgb, uGlossiness) + uEmission, 1.0);
 #endif

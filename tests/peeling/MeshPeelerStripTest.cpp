@@ -276,7 +276,7 @@ TEST_P(MeshPeelerBestLengthTest, OnlyAStrictlyLongerPeelIsFlownToTheDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, MeshPeelerBestLengthTest,
-                         ::testing::Values(BestCase{0.0f, 5.0f, "5 In."}, BestCase{3.0f, 12.9f, "12 In."},
+                         ::testing::Values(BestCase{0.0f, 5.0f, "5.0 In."}, BestCase{3.0f, 12.9f, "12.9 In."},
                                            BestCase{5.0f, 5.0f, ""}, BestCase{7.0f, 5.0f, ""}));
 
 } // namespace

@@ -123,8 +123,10 @@ TEST_F(MeshPeelerBrushTest, ThinSkinFadesFromTheCoreToTheRim) {
     };
     const std::vector<Case> cases = {
         {0.0f, 0.0f, true},     {0.0685f, 0.0f, true}, {0.069f, 0.7163f, true}, {0.0695f, 0.3595f, true},
-        {0.07f, 1.0f, false}, // exactly at the brush radius: outside
-        {0.08f, 1.0f, false},
+        // Outside the brush (from exactly its radius on) the skin stays, its alpha lowered
+        // to a half at the rim and back to 1 half the radius further out: the soft edge that
+        // the skin shaders draw the cut along.
+        {0.07f, 0.5f, false}, {0.08f, 0.6429f, false}, {0.0951f, 0.8586f, false}, {0.1051f, 1.0f, false},
     };
     std::vector<Vector3> positions;
     for (const Case& c : cases) positions.emplace_back(c.distance, 0.0f, 0.0f);
@@ -203,7 +205,11 @@ TEST_F(MeshPeelerBrushTest, ThickSkinRemovesOneUnitPerVertexAndPressesItIn) {
     peeler->vcolors[1].a = 0.3f;
     Knife(*peeler, HitLiftedTo({0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(peeler->currentProgress, 2.0f);
-    EXPECT_EQ(peeler->vcolors[1].a, 0.0f);
+    // Peeled, marked below 0 by how deep inside the cut each lies (a fifth per half radius,
+    // at most a fifth): the centre as deep as marks go, the vertex at the rim barely.
+    EXPECT_FLOAT_EQ(peeler->vcolors[0].a, -0.2f);
+    EXPECT_NEAR(peeler->vcolors[1].a, -0.2f * 0.001f / 0.035f, 1e-5f);
+    EXPECT_NEAR(peeler->vcolors[2].a, 1.0f, 0.0f) << "beyond the soft edge";
     EXPECT_EQ(peeler->vertices[0], Vector3(0.0f, 0.0f, 0.01f));
     EXPECT_EQ(peeler->mesh->vertices()[1], Vector3(0.069f, 0.0f, 0.01f));
     EXPECT_EQ(peeler->mesh->vertices()[2], Vector3(0.3f, 0.0f, 0.0f));
@@ -255,7 +261,7 @@ TEST_P(MeshPeelerWriteBackTest, EveryUpdateWritesTheSkinBack) {
         EXPECT_EQ(skin.colors(), peeler->vcolors);
         EXPECT_EQ(skin.vertices(), peeler->vertices);
     }
-    EXPECT_EQ(skin.colors()[0].a, 0.0f);
+    EXPECT_LE(skin.colors()[0].a, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThinAndThick, MeshPeelerWriteBackTest, ::testing::Values(THIN_SHADER, THICK_SHADER));
@@ -348,7 +354,7 @@ TEST_P(MeshPeelerInvalidCellTest, SkipsCellsWithoutVertices) {
                                     .stored = [](PeelableController& p) { p.vertexGroupList.emplace_back(); }});
     Knife(*peeler, HitLiftedTo({0.0f, 0.0f, 0.0f}), c.mode);
     EXPECT_EQ(log.Count(engine::LogType::Info, "<color='red'>vindices is invalid</color>"), c.logLines);
-    EXPECT_EQ(peeler->vcolors[0].a, 0.0f);
+    EXPECT_LE(peeler->vcolors[0].a, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOperation, MeshPeelerInvalidCellTest,

@@ -195,10 +195,11 @@ TEST_P(LengthFlight, ShowsTheWholeLengthAndWritesTheDisplayOnlyForANewBestAtTheE
 }
 
 INSTANTIATE_TEST_SUITE_P(PeelLengthDataGenerator, LengthFlight,
-                         ::testing::Values(FlightCase{0.0f, 0.9f, nullptr, "7 In."},
-                                           FlightCase{3.0f, 12.9f, "12 In.", "12 In."},
-                                           FlightCase{3.0f, 1.0f, "1 In.", "7 In."},
-                                           FlightCase{12.9f, 12.9f, "12 In.", "7 In."}));
+                         ::testing::Values(FlightCase{0.0f, 0.04f, nullptr, "7 In."},
+                                           FlightCase{0.0f, 0.9f, "0.9 In.", "0.9 In."},
+                                           FlightCase{3.0f, 12.96f, "12.9 In.", "12.9 In."},
+                                           FlightCase{3.0f, 1.0f, "1.0 In.", "7 In."},
+                                           FlightCase{12.9f, 12.9f, "12.9 In.", "7 In."}));
 
 TEST_F(PeelLengthReadoutTest, TheTextFollowsADisplayThatMoves) {
     generator->StartRoutine(generator->Flier(1.0f, 0.0f, 4.0f));
@@ -217,7 +218,7 @@ TEST_F(PeelLengthReadoutTest, ACompletedPeelFliesOnlyANewBest) {
     EXPECT_EQ(Active(lengthText), 0);
     generator->OnPeelCompleted(5.0f, 8.0f);
     ASSERT_EQ(Active(lengthText), 1);
-    EXPECT_EQ(TextOf(FirstActive(lengthText)), "8 In.");
+    EXPECT_EQ(TextOf(FirstActive(lengthText)), "8.0 In.");
 }
 
 } // namespace
