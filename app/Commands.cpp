@@ -27,6 +27,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/platform/Video.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Debug.h"
@@ -102,6 +103,10 @@ bool PrepareScreenshots(const Options& o) {
 
 bool WriteCapture(World& world, const Options& o) {
     if (o.capture.empty()) return true;
+    // A headless run draws only its pictures: the last frame is drawn for this one now, as the
+    // last step left the world.
+    RenderSystem& render = world.GetService<RenderSystem>();
+    if (render.drawOnDemand()) render.Render();
     std::string error;
     if (!ScreenCapture::WriteLastFrame(world, o.capture, error)) {
         Log::Error("Capture not written: {0}", error);
@@ -242,6 +247,8 @@ int RunGame(const Options& o) {
     }
     FrameLoop loop(world);
     loop.SetVideo(video.get());
+    // Headless pictures are taken at chosen moments: the frames between are simulated, not drawn.
+    if (o.headless) world.GetService<RenderSystem>().SetDrawOnDemand(true);
     // After the loop, so that it sees the events the loop's input poll delivered.
     InputRecorder recorder;
     if (!o.record.empty()) {

@@ -50,7 +50,10 @@ float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f
 } // namespace
 
 RenderSystem::RenderSystem(World& world) : world_(world), gpu_(std::make_unique<GpuResources>(nullBackend_)) {
-    world_.AddHook(FramePhase::Render, [this] { Render(); });
+    world_.AddHook(FramePhase::Render, [this] {
+        if (drawOnDemand_ && afterFrame_.empty()) return SkipFrame();
+        Render();
+    });
     // The service lives as long as the world, so the subscription needs no removal.
     world_.sceneLoaded.Subscribe([this](const Scene& scene) {
         if (lightingScene_ != scene.handle) settings_ = {};
@@ -300,6 +303,13 @@ void RenderSystem::DrawInterface() {
         backend_->DrawInterface(*list, textures);
         ++stats_.interfaceLists;
     }
+}
+
+void RenderSystem::SkipFrame() {
+    // Nothing reaches the GPU, so its resources age only with the frames that are drawn.
+    stats_ = {};
+    const double now = world_.time().time;
+    std::erase_if(debugLines_, [now](const DebugLine& l) { return l.expires <= now; });
 }
 
 void RenderSystem::FinishFrame() {

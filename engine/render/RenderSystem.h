@@ -62,8 +62,13 @@ public:
     bool debugLinesEnabled() const { return debugLinesEnabled_; }
     void SetDebugLinesEnabled(bool enabled);
 
-    // Draws one frame now (the Render phase does it every frame).
+    // Draws one frame now (the Render phase does it every frame, or on demand: below).
     void Render();
+    // On demand, the Render phase draws only a frame that a capture waits for (AfterNextFrame)
+    // and Render() draws on request: headless runs that take pictures simulate every frame but
+    // pay for drawing only the pictures. Off by default (every frame is drawn).
+    void SetDrawOnDemand(bool value) { drawOnDemand_ = value; }
+    bool drawOnDemand() const { return drawOnDemand_; }
     // Runs once, right after the next frame is drawn (screen captures read it then).
     void AfterNextFrame(std::function<void()> callback);
     // The pixels of the last drawn frame; false with the null backend.
@@ -98,6 +103,7 @@ private:
     void DrawInterface();
     DrawMaterial Resolve(const Material& material);
     void FinishFrame();
+    void SkipFrame();
 
     World& world_;
     NullBackend nullBackend_;
@@ -114,6 +120,7 @@ private:
     bool debugLinesEnabled_ = false;
     std::vector<std::function<void()>> afterFrame_;
     FrameStats stats_;
+    bool drawOnDemand_ = false;
 
     // Scratch buffers kept between frames to avoid allocating every frame.
     std::vector<ImmediateVertex> vertices_;

@@ -343,4 +343,25 @@ TEST_F(RenderSystemTest, BillboardsFaceTheCameraAndDrawFarthestFirstAfterOpaqueG
     EXPECT_EQ(spy.immediateDraws.at(0).material.kind, ShaderKind::Particle);
 }
 
+// -- Drawing on demand ------------------------------------------------------------------------
+
+TEST_F(RenderSystemTest, OnDemandOnlyAFrameACaptureWaitsForIsDrawn) {
+    MakeRenderer(world, "ball", SmallSphere(), MakeMaterial("Standard"));
+    RenderSystem& render = world.GetService<RenderSystem>();
+    render.SetDrawOnDemand(true);
+    Frame();
+    EXPECT_TRUE(spy.meshDraws.empty()) << "no capture waits: the frame is simulated, not drawn";
+    int captured = 0;
+    render.AfterNextFrame([&] { ++captured; });
+    Frame();
+    EXPECT_EQ(spy.meshDraws.size(), 1u);
+    EXPECT_EQ(captured, 1);
+    Frame();
+    EXPECT_TRUE(spy.meshDraws.empty());
+    spy.ClearFrame();
+    render.Render();
+    EXPECT_EQ(spy.meshDraws.size(), 1u) << "drawn on request, for the picture after the last frame";
+}
+
 } // namespace
+
