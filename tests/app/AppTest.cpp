@@ -2,6 +2,7 @@
 // and on a broken copy of it, the stored-settings and outbox printouts, the identifier
 // override reaching the services, and in the peel sandbox the fruit choice, the run summary
 // and the autoplay bot's first seconds. The full five-level run is scripts/check-autoplay's.
+#include "PeelplateRun.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Outbox.h"
 
@@ -27,23 +28,8 @@ using ::testing::Not;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-// `errors`: where stderr goes ("2>&1" to read it with stdout).
-Outcome Peelplate(const std::string& arguments, const std::string& errors = "2>&1") {
-    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " " + errors;
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using apptest::Outcome;
+using apptest::Peelplate;
 
 class AppTest : public ::testing::Test {
 protected:

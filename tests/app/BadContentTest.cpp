@@ -1,6 +1,7 @@
 // Content the game cannot use, one fault per case in a copy of the repository's content: the
 // content check names it and exits 1, and the game run exits 1 with the same message instead
 // of aborting or waiting for ever.
+#include "PeelplateRun.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,29 +23,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1; // -1: killed by a signal (an abort)
-    std::string output;
-};
-
-Outcome Peelplate(const std::string& arguments) {
-    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using apptest::Outcome;
+using apptest::Peelplate;
+using apptest::ReadText;
 
 // Replaces the first `from` in the file by `to`; fails the test when it is not there.
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {

@@ -1,6 +1,7 @@
 // The executable's sound end to end: the settings panel's switches survive a restart
 // (--prefs shows them, and the next run stays silent), and a headless peel of level 1
 // captured with --audio-out is ten seconds of sound that never clips (peaks below -1 dBFS).
+#include "PeelplateRun.h"
 #include "engine/audio/WavFile.h"
 
 #include <gmock/gmock.h>
@@ -23,22 +24,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-Outcome Peelplate(const std::string& arguments) {
-    const std::string command = std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using apptest::Outcome;
+using apptest::Peelplate;
 
 // The capture as written: raw 16-bit samples (both channels) and the decoded mono clip.
 struct Capture {

@@ -2,6 +2,7 @@
 // on with a warning, a file that cannot be read is left exactly as it was, and --prefs
 // changes nothing on disk. And a kill right after a level's end is reported finds the
 // advanced level already stored.
+#include "PeelplateRun.h"
 #include "engine/prefs/Prefs.h"
 
 #include <gmock/gmock.h>
@@ -29,30 +30,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using apptest::Outcome;
+using apptest::ReadText;
 
 // Killed after a minute: a run that blocks fails instead of hanging the suite.
-Outcome Peelplate(const std::string& arguments) {
-    const std::string command = "timeout -s KILL 60 " + std::string(PEELPLATE_BINARY) + " " + arguments + " 2>&1";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+Outcome Peelplate(const std::string& arguments) { return apptest::Peelplate(arguments, "2>&1", 60); }
 
 // Every entry of the folder: its kind, and the bytes of regular files.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
