@@ -6,6 +6,7 @@
 #include "kitchen/InputHandler.h"
 #include "kitchen/KitchenTypes.h"
 #include "knife/LevelDriverLink.h"
+#include "shell/GamePause.h"
 #include "shell/ShellTypes.h"
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@ void ResetShared() {
     GameManager::ResetForTests();
     LevelManager::ResetForTests();
     InputHandler::ResetForTests();
+    GamePause::ResetForTests();
     LevelDriverLink::ResetForTests();
     engine::Services::Reset();
     engine::Prefs::Reset();

@@ -9,6 +9,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/GamePause.h"
 #include "kitchen/InputHandler.h"
 #include "kitchen/Sliceable.h"
 #include "kitchen/SliceableGroup.h"
@@ -88,6 +91,41 @@ TEST_F(SlicingTest, AStrokeTakesItsTouchTimeInOneHoldOrInSeveral) {
     EXPECT_EQ(produce->slicedPart, 0) << "0.45 s of the 0.5 s stroke held so far";
     StepSeconds(0.1);
     EXPECT_EQ(produce->slicedPart, 1) << "the cut comes once 0.5 s have been held in all";
+}
+
+// The gear held down, or the settings panel's pause, must not cut: the button takes the press
+// and the board waits, prompt and all, until play goes on.
+TEST_F(SlicingTest, PressesTheInterfaceTakesAndPausesDoNotSlice) {
+    Sliceable* produce = MakeProduce(4, 4, 0.5f);
+    knife->StartSlicing(produce);
+    engine::GameObject* overlay = world.CreateGameObject("Overlay");
+    overlay->AddComponent<engine::RectTransform>();
+    overlay->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    engine::GameObject* gear = world.CreateGameObject("Gear", overlay->transform());
+    auto* rect = gear->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    gear->AddComponent<engine::Image>();
+    gear->AddComponent<engine::Button>();
+    Step();
+
+    Hold();
+    StepSeconds(1.0);
+    EXPECT_EQ(produce->slicedPart, 0) << "the press on the button is the button's";
+    Release();
+    Step();
+    gear->SetActive(false);
+
+    Hold();
+    StepSeconds(0.25);
+    GamePause::Pause();
+    const bool promptBefore = level.driver->tutorialShowing;
+    StepSeconds(1.0);
+    EXPECT_EQ(produce->slicedPart, 0) << "0.25 s held before the pause; nothing while paused";
+    EXPECT_EQ(level.driver->tutorialShowing, promptBefore) << "the prompt waits too";
+    GamePause::Resume();
+    StepSeconds(0.35);
+    EXPECT_EQ(produce->slicedPart, 1) << "held on after the pause, the stroke completes";
 }
 
 TEST_F(SlicingTest, TheKnifeClosesInOnItsStrokeEndAndReturnsToRest) {
