@@ -76,7 +76,7 @@ float HandleHalfThickness(float t) { return 0.021f + 0.003f * std::sin(PI * t); 
 // turning into a white slab under the key light.
 float SteelTone(float t) {
     const float streak = std::exp(-std::pow((t - 0.64f) / 0.2f, 2.0f));
-    return 0.15f + 0.1f * t + 0.75f * streak;
+    return 0.15f + 0.1f * t + 0.65f * streak;
 }
 
 // Each station's slice of the blade is lofted on its own, so the tone can change along it.
@@ -91,9 +91,9 @@ void AddBlade(MeshBuilder& b) {
         options.capStart = i == 0;
         options.capEnd = false;
         options.sideColor = [tone](std::size_t side) {
-            if (side == 0 || side == 4) return Mix(Hex("#A9B3BD"), Hex("#F4F7FA"), std::min(1.0f, tone + 0.25f)); // the ground bevels
+            if (side == 0 || side == 4) return Mix(Hex("#A9B3BD"), Hex("#EDF1F4"), std::min(1.0f, tone + 0.2f)); // the ground bevels
             if (side == 2) return Mix(Hex("#7D868F"), Hex("#C3CAD1"), tone);                                      // the spine
-            return Mix(Hex("#8A949E"), Hex("#E3E8ED"), tone);
+            return Mix(Hex("#8A949E"), Hex("#D6DCE2"), tone);
         };
         options.capColor = Hex("#9AA3AC");
         Loft(b, {rings[i], rings[i + 1]}, options);
