@@ -164,9 +164,11 @@ void CameraAndToolController::KnifePosUpdate(const engine::RaycastHit& hit) {
     if (targetTrans) {
         targetTrans->SetPosition(hit.point);
         const engine::Vector3 aim = transform()->position() + hit.normal;
-        // After a miss there is no stroke to follow yet; later the knife's up points back
-        // along the stroke, to the previous hit.
-        targetTrans->LookAt(aim, lastUpdateWasAMiss ? engine::vec3::up : lastHitPoint - hit.point);
+        // The knife keeps the world's up on every hit, as it does when it floats: a roll that
+        // followed the stroke swung the handle over the interface on upward strokes, and a
+        // blade held still on the turning fruit (a stroke of almost no length) spun it at
+        // random.
+        targetTrans->LookAt(aim, engine::vec3::up);
     }
     lastHitPoint = hit.point;
     lastUpdateWasAMiss = false;

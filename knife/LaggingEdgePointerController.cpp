@@ -35,7 +35,10 @@ void LaggingEdgePointerController::Start() {
     canvasCentreDifference = {reverseScaleFactor * screenW * 0.5f, reverseScaleFactor * screenH * 0.5f};
     scaledExtraOffsetForCuttingEdge = {0.0f, h * CUTTING_EDGE_HEIGHT_SHARE};
     if (knifeEdgeTrans) knifeEdgeTrans->SetAnchoredPosition(scaledExtraOffsetForCuttingEdge);
-    if (knifeModelControllerRef) knifeModelControllerRef->savedMousePos = canvasCentreDifference / reverseScaleFactor;
+    // Before the first touch the knife rests under the pointer's authored place (the screen
+    // centre for a pointer placed at the canvas centre), out of the fruit's way.
+    const engine::Vector2 rest = rectTrans ? rectTrans->anchoredPosition() : engine::Vector2(0.0f);
+    if (knifeModelControllerRef) knifeModelControllerRef->savedMousePos = (rest + canvasCentreDifference) / reverseScaleFactor;
 }
 
 void LaggingEdgePointerController::Update() {

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace knifetest {
 namespace {
@@ -163,34 +164,49 @@ TEST_F(KnifeRigTest, AHitPutsTheKnifeOnTheSurfaceAndAMissFloatsItBeforeTheCamera
     EXPECT_EQ(knife->savedMousePos, off);
 }
 
-TEST_F(KnifeRigTest, TheFirstHitAfterAMissTurnsWithWorldUpAndLaterHitsBackAlongTheStroke) {
-    const Vector3 a{0.0f, 0.0f, 0.0f}, b{0.2f, 0.1f, 0.0f};
-    knife->KnifeMoveUpdate(ScreenOf(a));
-    const Vector3 hitA = target->position();
-    const Vector3 aim = knife->transform()->position() + engine::Normalized(hitA);
-    EXPECT_TRUE(Faces(target, aim, engine::vec3::up));
+// Whatever the stroke did before (up, down, still on one point, a lifted finger or a miss in
+// between), a hit turns the knife to the surface with the world's up: its handle stays below
+// the blade instead of swinging over the interface.
+struct StrokeCase {
+    std::string name;
+    std::vector<Vector3> points; // world points the finger's edge passes over, in order
+    bool liftBeforeLast;         // the finger lifts before the last point
+};
 
-    knife->KnifeMoveUpdate(ScreenOf(b));
-    const Vector3 hitB = target->position();
-    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(hitB), hitA - hitB));
-    EXPECT_FALSE(Faces(target, knife->transform()->position() + engine::Normalized(hitB), engine::vec3::up));
+class KnifeRollTest : public KnifeRigTest, public ::testing::WithParamInterface<StrokeCase> {};
+
+TEST_P(KnifeRollTest, EveryHitTurnsTheKnifeWithTheWorldsUp) {
+    const StrokeCase& c = GetParam();
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+        if (c.liftBeforeLast && i + 1 == c.points.size()) knife->NoKnifeUpdate();
+        knife->KnifeMoveUpdate(ScreenOf(c.points[i]));
+    }
+    ASSERT_FALSE(knife->lastUpdateWasAMiss);
+    const Vector3 hit = target->position();
+    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(hit), engine::vec3::up));
+    EXPECT_GT(target->up().y, 0.5f) << "the knife's up points up, not back along the stroke";
+    ExpectNear(hit, knife->lastHitPoint, 1e-5f);
 }
 
-TEST_F(KnifeRigTest, LiftingTheFingerKeepsTheStrokeButAMissEndsIt) {
-    const Vector3 a{0.0f, 0.0f, 0.0f}, b{0.2f, 0.1f, 0.0f};
+INSTANTIATE_TEST_SUITE_P(Strokes, KnifeRollTest,
+                         ::testing::Values(StrokeCase{"FirstHit", {{0.0f, 0.0f, 0.0f}}, false},
+                                           StrokeCase{"Upward", {{0.1f, -0.2f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.1f, 0.2f, 0.0f}}, false},
+                                           StrokeCase{"Downward", {{-0.1f, 0.2f, 0.0f}, {-0.1f, -0.1f, 0.0f}}, false},
+                                           StrokeCase{"Sideways", {{-0.2f, 0.0f, 0.0f}, {0.2f, 0.05f, 0.0f}}, false},
+                                           StrokeCase{"HeldStill", {{0.1f, 0.1f, 0.0f}, {0.1f, 0.1f, 0.0f}}, false},
+                                           StrokeCase{"AfterALift", {{0.0f, -0.2f, 0.0f}, {0.0f, 0.2f, 0.0f}}, true},
+                                           StrokeCase{"AfterAMiss", {{0.0f, -0.2f, 0.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 0.2f, 0.0f}}, false}),
+                         [](const auto& p) { return p.param.name; });
+
+TEST_F(KnifeRigTest, LiftingTheFingerFloatsTheKnifeUnderTheLastPointWithoutEndingTheStroke) {
+    const Vector3 a{0.0f, 0.0f, 0.0f};
     knife->KnifeMoveUpdate(ScreenOf(a));
-    const Vector3 hitA = target->position();
     knife->NoKnifeUpdate();
     EXPECT_FALSE(knife->lastUpdateWasAMiss);
     ExpectNear(cam->ScreenToWorldPoint({ScreenOf(a).x, ScreenOf(a).y, 2.75f}), target->position(), 1e-4f);
-    knife->KnifeMoveUpdate(ScreenOf(b));
-    const Vector3 hitB = target->position();
-    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(hitB), hitA - hitB))
-        << "the first hit of the new stroke points back to the last one of the old";
-
+    EXPECT_TRUE(Faces(target, camObject->transform()->position(), engine::vec3::up));
     knife->KnifeMoveUpdate(ScreenOf({3.0f, 0.0f, 0.0f}));
-    knife->KnifeMoveUpdate(ScreenOf(a));
-    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(target->position()), engine::vec3::up));
+    EXPECT_TRUE(knife->lastUpdateWasAMiss);
 }
 
 TEST_F(KnifeRigTest, TheFruitIsInFocusWhileTheKnifeIsOnIt) {

@@ -167,6 +167,33 @@ TEST_F(PointerTest, BeforeAnyTouchTheKnifeRestsUnderTheScreenCentre) {
     EXPECT_FALSE(marker->gameObject()->activeSelf());
 }
 
+// A pointer authored off the centre (canvas units: right and down) holds the knife there until
+// the first touch, on any screen; the touch still lands on the finger at once.
+class RestPlaceTest : public PointerTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    RestPlaceTest() : PointerTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(RestPlaceTest, BeforeAnyTouchTheKnifeRestsUnderThePointersAuthoredPlace) {
+    const auto [w, h] = GetParam();
+    const Vector2 place{200.0f, -480.0f};
+    pointerRect->SetAnchoredPosition(place);
+    Step(1, DT);
+    const float pixelsPerUnit = static_cast<float>(h) / 1920.0f;
+    const Vector2 rest{static_cast<float>(w) * 0.5f + place.x * pixelsPerUnit, static_cast<float>(h) * 0.25f};
+    EXPECT_NEAR(knife->savedMousePos.x, rest.x, 1e-2f);
+    EXPECT_NEAR(knife->savedMousePos.y, rest.y, 1e-2f);
+    ExpectNear(FloatPointOver(rest), target->position(), 1e-3f);
+
+    const Vector2 finger{static_cast<float>(w) * 0.4f, static_cast<float>(h) * 0.3f};
+    Touch(InputEventType::PointerDown, finger);
+    EXPECT_NEAR(pointer->targetMousePos.x, finger.x, 1e-2f);
+    EXPECT_NEAR(pointer->targetMousePos.y, finger.y + static_cast<float>(h) * 0.125f, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RestPlaceTest, ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}),
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
+
 TEST_F(PointerTest, TheFirstFrameLandsOnTheFingerAndLaterFramesTrailIt) {
     Step(1, DT);
     const Vector2 a{300.0f, 400.0f}, b{900.0f, 1200.0f};

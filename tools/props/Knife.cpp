@@ -1,13 +1,13 @@
-// The knife: a stainless blade (#D9DEE3, bright bevels toward the edge) tapering to its tip,
-// a steel bolster, and a dark handle (#2E2B2A) with two rivets; 0.99 long, about the fruit's
-// diameter.
+// The knife: a satin stainless blade (greys around #D9DEE3 with one soft reflected streak,
+// bright bevels toward the edge) tapering to its tip, a steel bolster, and a dark handle
+// (#2E2B2A) with two rivets; 0.99 long, about the fruit's diameter.
 //
 // It is baked in the frame the knife controller gives its target: the origin is the cutting
-// point on the edge, +Z the surface normal out of the fruit, +Y the stroke's up. The blade
-// lies almost flat on the surface (its spine lifted 25 degrees toward +Z) so the camera sees
-// its face; the tip points up and toward +X (the viewer's left when the knife faces the
-// camera), the handle down and to the viewer's right, the edge facing the skin that the
-// turning fruit brings from the right.
+// point on the edge, +Z the way the target faces (out of the fruit, toward the camera), +Y
+// the world's up. The blade lies almost flat in that frame (its spine lifted 25 degrees
+// toward +Z) so the camera sees its face; the tip points up and toward +X (the viewer's left
+// when the knife faces the camera), the handle down and to the viewer's right, the edge
+// facing the skin that the turning fruit brings from the right.
 #include "tools/props/Props.h"
 
 #include "tools/bake/MeshBuilder.h"
@@ -16,6 +16,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -70,19 +71,33 @@ Ring RoundedSection(float x, float centreY, float halfHeight, float halfThicknes
 float HandleCentre(float t) { return 0.062f - 0.012f * t; }
 float HandleHalfThickness(float t) { return 0.021f + 0.003f * std::sin(PI * t); }
 
+// The steel's tone along the blade, 0 at the heel to 1 at the tip: a satin grey that brightens
+// into one soft reflected streak toward the tip, so the face reads as polished metal without
+// turning into a white slab under the key light.
+float SteelTone(float t) {
+    const float streak = std::exp(-std::pow((t - 0.64f) / 0.2f, 2.0f));
+    return 0.15f + 0.1f * t + 0.65f * streak;
+}
+
+// Each station's slice of the blade is lofted on its own, so the tone can change along it.
 void AddBlade(MeshBuilder& b) {
     std::vector<Ring> rings;
     for (int i = 0; i <= BLADE_STATIONS; ++i) rings.push_back(BladeSection(0.995f * BLADE_LENGTH * float(i) / float(BLADE_STATIONS)));
     rings.push_back(Ring(5, Vector3(BLADE_LENGTH, Spine(BLADE_LENGTH), 0.0f)));
-    LoftOptions options;
-    options.hardEdges = true;
-    options.sideColor = [](std::size_t side) {
-        if (side == 0 || side == 4) return Hex("#EEF1F4"); // the ground bevels catch the light
-        if (side == 2) return Hex("#BFC5CB");              // the spine
-        return Hex("#D9DEE3");
-    };
-    options.capColor = Hex("#C9CED3");
-    Loft(b, rings, options);
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        const float tone = SteelTone((float(i) + 0.5f) / float(rings.size() - 1));
+        LoftOptions options;
+        options.hardEdges = true;
+        options.capStart = i == 0;
+        options.capEnd = false;
+        options.sideColor = [tone](std::size_t side) {
+            if (side == 0 || side == 4) return Mix(Hex("#A9B3BD"), Hex("#EDF1F4"), std::min(1.0f, tone + 0.2f)); // the ground bevels
+            if (side == 2) return Mix(Hex("#7D868F"), Hex("#C3CAD1"), tone);                                      // the spine
+            return Mix(Hex("#8A949E"), Hex("#D6DCE2"), tone);
+        };
+        options.capColor = Hex("#9AA3AC");
+        Loft(b, {rings[i], rings[i + 1]}, options);
+    }
 
     LoftOptions bolster;
     bolster.sideColor = [](std::size_t) { return Hex("#C9CED3"); };
