@@ -164,11 +164,16 @@ void CameraAndToolController::KnifePosUpdate(const engine::RaycastHit& hit) {
     if (targetTrans) {
         targetTrans->SetPosition(hit.point);
         const engine::Vector3 aim = transform()->position() + hit.normal;
-        // The knife keeps the world's up on every hit, as it does when it floats: a roll that
-        // followed the stroke swung the handle over the interface on upward strokes, and a
-        // blade held still on the turning fruit (a stroke of almost no length) spun it at
-        // random.
-        targetTrans->LookAt(aim, engine::vec3::up);
+        // The first hit after a miss turns with the world's up; later ones point back along
+        // the stroke. A blade held still on the turning fruit makes strokes of almost no
+        // length whose direction is noise (the knife spun at random): it keeps the roll of
+        // the last real stroke.
+        const engine::Vector3 back = lastHitPoint - hit.point;
+        if (lastUpdateWasAMiss)
+            rollUp_ = engine::vec3::up;
+        else if (engine::Magnitude(back) > MIN_STROKE_FOR_ROLL)
+            rollUp_ = back;
+        targetTrans->LookAt(aim, rollUp_);
     }
     lastHitPoint = hit.point;
     lastUpdateWasAMiss = false;

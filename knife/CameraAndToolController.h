@@ -59,6 +59,7 @@ class CameraAndToolController : public engine::Component {
     static constexpr float FLOAT_DISTANCE = 2.75f; // in front of the camera, off the fruit
     static constexpr float INITIAL_RATE_MULTIPLIER = 10000.0f;
     static constexpr float DEBUG_RAY_SECONDS = 1.0f;
+    static constexpr float MIN_STROKE_FOR_ROLL = 0.005f; // world units; a moving finger goes farther in a frame
     static constexpr float STAND_DOWN_DISTANCE = 3.0f; // the knife's exit to the right, world units
     static constexpr float STAND_DOWN_DURATION = 0.6f;
 
@@ -112,4 +113,5 @@ private:
     void StandDown();
 
     bool stoodDown_ = false;
+    engine::Vector3 rollUp_{0.0f, 1.0f, 0.0f}; // the up the knife turns with on a hit
 };

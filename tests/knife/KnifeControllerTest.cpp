@@ -164,38 +164,44 @@ TEST_F(KnifeRigTest, AHitPutsTheKnifeOnTheSurfaceAndAMissFloatsItBeforeTheCamera
     EXPECT_EQ(knife->savedMousePos, off);
 }
 
-// Whatever the stroke did before (up, down, still on one point, a lifted finger or a miss in
-// between), a hit turns the knife to the surface with the world's up: its handle stays below
-// the blade instead of swinging over the interface.
+// The roll of a hit: the world's up on the first hit after a miss; afterwards back along the
+// stroke, to the previous hit (across a lifted finger too); a blade held still keeps the roll
+// of the last real stroke instead of turning to the noise of a stroke of no length.
+enum class Roll { WorldUp, BackAlongTheStroke, LastRealStroke };
+
 struct StrokeCase {
     std::string name;
     std::vector<Vector3> points; // world points the finger's edge passes over, in order
     bool liftBeforeLast;         // the finger lifts before the last point
+    Roll roll;
 };
 
 class KnifeRollTest : public KnifeRigTest, public ::testing::WithParamInterface<StrokeCase> {};
 
-TEST_P(KnifeRollTest, EveryHitTurnsTheKnifeWithTheWorldsUp) {
+TEST_P(KnifeRollTest, AHitTurnsTheKnifeToTheSurfaceWithTheStrokesRoll) {
     const StrokeCase& c = GetParam();
+    std::vector<Vector3> hits;
     for (std::size_t i = 0; i < c.points.size(); ++i) {
         if (c.liftBeforeLast && i + 1 == c.points.size()) knife->NoKnifeUpdate();
         knife->KnifeMoveUpdate(ScreenOf(c.points[i]));
+        hits.push_back(target->position());
     }
     ASSERT_FALSE(knife->lastUpdateWasAMiss);
-    const Vector3 hit = target->position();
-    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(hit), engine::vec3::up));
-    EXPECT_GT(target->up().y, 0.5f) << "the knife's up points up, not back along the stroke";
+    const Vector3 hit = hits.back();
+    Vector3 up = engine::vec3::up;
+    if (c.roll == Roll::BackAlongTheStroke) up = hits[hits.size() - 2] - hit;
+    if (c.roll == Roll::LastRealStroke) up = hits[hits.size() - 3] - hits[hits.size() - 2];
+    EXPECT_TRUE(Faces(target, knife->transform()->position() + engine::Normalized(hit), up));
     ExpectNear(hit, knife->lastHitPoint, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, KnifeRollTest,
-                         ::testing::Values(StrokeCase{"FirstHit", {{0.0f, 0.0f, 0.0f}}, false},
-                                           StrokeCase{"Upward", {{0.1f, -0.2f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.1f, 0.2f, 0.0f}}, false},
-                                           StrokeCase{"Downward", {{-0.1f, 0.2f, 0.0f}, {-0.1f, -0.1f, 0.0f}}, false},
-                                           StrokeCase{"Sideways", {{-0.2f, 0.0f, 0.0f}, {0.2f, 0.05f, 0.0f}}, false},
-                                           StrokeCase{"HeldStill", {{0.1f, 0.1f, 0.0f}, {0.1f, 0.1f, 0.0f}}, false},
-                                           StrokeCase{"AfterALift", {{0.0f, -0.2f, 0.0f}, {0.0f, 0.2f, 0.0f}}, true},
-                                           StrokeCase{"AfterAMiss", {{0.0f, -0.2f, 0.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 0.2f, 0.0f}}, false}),
+                         ::testing::Values(StrokeCase{"FirstHit", {{0.0f, 0.0f, 0.0f}}, false, Roll::WorldUp},
+                                           StrokeCase{"Upward", {{0.1f, -0.2f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.1f, 0.2f, 0.0f}}, false, Roll::BackAlongTheStroke},
+                                           StrokeCase{"Sideways", {{-0.2f, 0.0f, 0.0f}, {0.2f, 0.05f, 0.0f}}, false, Roll::BackAlongTheStroke},
+                                           StrokeCase{"HeldStill", {{0.2f, -0.1f, 0.0f}, {0.1f, 0.1f, 0.0f}, {0.1f, 0.1f, 0.0f}}, false, Roll::LastRealStroke},
+                                           StrokeCase{"AfterALift", {{0.0f, -0.2f, 0.0f}, {0.0f, 0.2f, 0.0f}}, true, Roll::BackAlongTheStroke},
+                                           StrokeCase{"AfterAMiss", {{0.0f, -0.2f, 0.0f}, {3.0f, 0.0f, 0.0f}, {0.0f, 0.2f, 0.0f}}, false, Roll::WorldUp}),
                          [](const auto& p) { return p.param.name; });
 
 TEST_F(KnifeRigTest, LiftingTheFingerFloatsTheKnifeUnderTheLastPointWithoutEndingTheStroke) {
