@@ -1,8 +1,6 @@
 // The completion card's entrance.
 #include "kitchen/CompletionCard.h"
 
-#include "kitchen/LevelManager.h"
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/math/Scalar.h"
@@ -10,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "kitchen/LevelManager.h"
 
 #include <fmt/format.h>
 

@@ -26,7 +26,9 @@ void SafeArea::Awake() {
 
 // Every frame rather than on a change event: a rotation or a resize then needs no wiring, and
 // four anchors are cheap to compare.
-void SafeArea::Update() { Apply(); }
+void SafeArea::Update() {
+    Apply();
+}
 
 void SafeArea::Apply() {
     RectTransform* rect = gameObject()->GetComponent<RectTransform>();

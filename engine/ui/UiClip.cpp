@@ -60,10 +60,14 @@ void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& 
         polygon = {*corner[0], *corner[1], *corner[2]};
         if (!std::all_of(std::begin(corner), std::end(corner),
                          [&](const UiVertex* v) { return Inside(clip, v->position); })) {
-            ClipAgainst(polygon, scratch, [&](const UiVertex& v) { return v.position.x - clip.xMin(); });
-            ClipAgainst(polygon, scratch, [&](const UiVertex& v) { return clip.xMax() - v.position.x; });
-            ClipAgainst(polygon, scratch, [&](const UiVertex& v) { return v.position.y - clip.yMin(); });
-            ClipAgainst(polygon, scratch, [&](const UiVertex& v) { return clip.yMax() - v.position.y; });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return v.position.x - clip.xMin(); });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return clip.xMax() - v.position.x; });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return v.position.y - clip.yMin(); });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return clip.yMax() - v.position.y; });
         }
         if (polygon.size() < 3) continue;
         // A fan keeps the triangle's winding: the cut polygon runs the same way round.

@@ -1,10 +1,9 @@
 // The completion card's entrance: it grows with an ease-out-back (past its size, then back to
 // exactly 1) while its graphics fade in, the confetti bursts again as it comes, the coins the
 // level paid are written on it, and what would peek out or pulse under it is put away.
-#include "KitchenTestSupport.h"
-
 #include "kitchen/CompletionCard.h"
 
+#include "KitchenTestSupport.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,7 +21,8 @@ protected:
         cardPanel->AddComponent<engine::RectTransform>();
         face = cardPanel->AddComponent<engine::Image>();
         face->color = engine::Color(1, 1, 1, 1);
-        coins = world.CreateGameObject("Coins", cardPanel->transform())->AddComponent<engine::Text>();
+        coins =
+            world.CreateGameObject("Coins", cardPanel->transform())->AddComponent<engine::Text>();
         timer = world.CreateGameObject("Timer")->AddComponent<engine::Text>();
         card = AddAuthored<CompletionCard>(level.completePanel, [&](CompletionCard& c) {
             c.scaled = {cardPanel};

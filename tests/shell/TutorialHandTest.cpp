@@ -1,12 +1,11 @@
 // The tutorial prompt's hand, with the shipped controller: it drags while the prompt asks for
 // a drag and presses and holds for the kitchen's touch prompt, following the prompt's text.
-#include "ShellTestSupport.h"
-
 #include "shell/TutorialHand.h"
 
+#include "ShellTestSupport.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimTypes.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Text.h"

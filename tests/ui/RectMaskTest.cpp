@@ -1,9 +1,10 @@
 // A mask's window: what is drawn below a RectMask is cut to its rect on screen, texture
 // coordinates following the cut, nested masks cut to both, and the pointer finds nothing in
 // what was cut away.
+#include "engine/ui/RectMask.h"
+
 #include "UiTestSupport.h"
 #include "engine/render/UiDraw.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/UiClip.h"
 
 #include <algorithm>
@@ -52,16 +53,19 @@ TEST_F(RectMaskTest, ChildrenAreCutToTheMaskButTheMaskItselfIsNot) {
 }
 
 TEST_F(RectMaskTest, NestedMasksCutToBothAndWhatLiesOutsideIsDropped) {
-    RectTransform* outer = MakeElement("outer", canvas_->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform* outer =
+        MakeElement("outer", canvas_->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
     outer->gameObject()->AddComponent<RectMask>();
-    RectTransform* inner = MakeElement("inner", outer->transform(), {0.5f, 0.5f}, {100, 0}, {200, 50});
+    RectTransform* inner =
+        MakeElement("inner", outer->transform(), {0.5f, 0.5f}, {100, 0}, {200, 50});
     inner->gameObject()->AddComponent<RectMask>();
     MakeImage("wide", inner->transform(), {0, 0}, {1000, 1000});
     MakeImage("away", inner->transform(), {400, 0}, {20, 20}); // wholly outside
     const UiDrawList& list = canvas_->BuildDrawList();
     EXPECT_EQ(DrawnBounds(list, 0), Rect(540, 935, 100, 50));
     EXPECT_EQ(list.indices.size() % 3, 0u);
-    for (std::uint32_t index : list.indices) EXPECT_LT(index, list.vertices.size());
+    for (std::uint32_t index : list.indices)
+        EXPECT_LT(index, list.vertices.size());
 }
 
 TEST_F(RectMaskTest, ADisabledMaskCutsNothing) {
@@ -72,13 +76,15 @@ TEST_F(RectMaskTest, ADisabledMaskCutsNothing) {
 }
 
 TEST_F(RectMaskTest, ThePointerFindsNothingInWhatWasCutAway) {
-    RectTransform* frame = MakeElement("frame", canvas_->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* frame =
+        MakeElement("frame", canvas_->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
     frame->gameObject()->AddComponent<RectMask>();
     PointerRecorder* button = MakeTarget("button", frame->transform(), {50, 0}, {100, 100});
     Tap({560, 960}); // inside the frame
     Tap({620, 960}); // on the button's part outside the frame
     int clicks = 0;
-    for (const std::string& e : journal_) clicks += e == "button.Click";
+    for (const std::string& e : journal_)
+        clicks += e == "button.Click";
     EXPECT_EQ(clicks, 1);
     (void)button;
 }

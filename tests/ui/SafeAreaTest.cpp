@@ -1,7 +1,8 @@
 // The safe area: an element with SafeArea covers the screen less its safe insets, and what is
 // anchored to its top-left corner stays inside it on every screen, whatever the insets.
-#include "UiTestSupport.h"
 #include "engine/ui/SafeArea.h"
+
+#include "UiTestSupport.h"
 
 namespace uitest {
 namespace {
@@ -29,19 +30,26 @@ TEST_F(SafeAreaTest, ABadgeInTheTopLeftCornerStaysInsideOnEveryScreen) {
         Screen::Insets insets;
     };
     const Case cases[] = {
-        {1080, 1920, {}},          {1080, 2340, {}},          {540, 960, {}},
-        {1080, 2340, {0, 0, 0, 132}}, {1170, 2532, {0, 102, 0, 141}}, {2340, 1080, {132, 0, 132, 0}},
-        {1440, 3200, {30, 0, 30, 110}}, {720, 1280, {0, 0, 0, 48}},
+        {1080, 1920, {}},
+        {1080, 2340, {}},
+        {540, 960, {}},
+        {1080, 2340, {0, 0, 0, 132}},
+        {1170, 2532, {0, 102, 0, 141}},
+        {2340, 1080, {132, 0, 132, 0}},
+        {1440, 3200, {30, 0, 30, 110}},
+        {720, 1280, {0, 0, 0, 48}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " top inset " << c.insets.top);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " top inset " << c.insets.top);
         Screen::Set(c.width, c.height);
         Screen::SetSafeInsets(c.insets);
         Canvas* canvas = MakeCanvas();
         RectTransform* safe = MakeElement("safe", canvas->transform(), {0, 0}, {0, 0}, {0, 0});
         safe->pivot = {0, 1};
         safe->gameObject()->AddComponent<SafeArea>();
-        RectTransform* badge = MakeElement("badge", safe->transform(), {0, 1}, {-400, -60}, {220, 110});
+        RectTransform* badge =
+            MakeElement("badge", safe->transform(), {0, 1}, {-400, -60}, {220, 110});
         badge->pivot = {0, 1};
         Step();
         // The badge's slide ends at a local position from the safe area's top-left corner.
