@@ -27,6 +27,7 @@
 #include "peeling/PeelDrawThreader.h"
 #include "peeling/PeelableController.h"
 #include "shell/GameManager.h"
+#include "shell/InLevelCanvasManager.h"
 #include "shell/MainGameManager.h"
 #include "shell/TriggerAreaDetector.h"
 
@@ -154,6 +155,13 @@ TEST_P(LevelInterfaceTest, TheSettledCardLiesOnTheScreenWithItsButtonsOnIt) {
     const engine::GameObject* timer = world->Find("Timer"); // finds active objects only
     EXPECT_TRUE(!timer || !timer->activeInHierarchy()) << "the timer does not peek out";
     EXPECT_NEAR(world->Find("Card Panel")->transform()->localScale().x, 1.0f, 1e-5f);
+
+    // Minimised, the card gives way to a look at the plate; its buttons stay where they were.
+    world->Find("Canvas")->GetComponent<InLevelCanvasManager>()->OnMini();
+    EXPECT_EQ(world->Find("Card Panel"), nullptr);
+    const engine::GameObject* next = world->Find("Next Level Button");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelInterfaceTest,
