@@ -6,6 +6,7 @@
 #include "kitchen/Actions.h"
 #include "kitchen/CamController.h"
 #include "kitchen/Coin.h"
+#include "kitchen/CompletionCard.h"
 #include "kitchen/InputHandler.h"
 #include "kitchen/Level1Actions.h"
 #include "kitchen/Level2Actions.h"
@@ -67,6 +68,7 @@ void RegisterKitchenTypes() {
     ScreenshotMoments::StaticType();
     UIManager::StaticType();
     Coin::StaticType();
+    CompletionCard::StaticType();
     CamController::StaticType();
     InputHandler::StaticType();
     Spawner::StaticType();

@@ -14,7 +14,14 @@ void CompletionStars::Reflect(engine::TypeBuilder<CompletionStars>& t) {
     t.Field<&CompletionStars::stars>("stars")
         .Field<&CompletionStars::verdict>("verdict")
         .Field<&CompletionStars::litColor>("litColor")
-        .Field<&CompletionStars::dimColor>("dimColor");
+        .Field<&CompletionStars::dimColor>("dimColor")
+        .Field<&CompletionStars::popDelay>("popDelay")
+        .Field<&CompletionStars::popInterval>("popInterval")
+        .Field<&CompletionStars::popDuration>("popDuration");
+}
+
+float CompletionStars::PopStart(std::size_t index) const {
+    return popDelay + static_cast<float>(index) * popInterval;
 }
 
 void CompletionStars::Show(int earned) {
@@ -23,7 +30,13 @@ void CompletionStars::Show(int earned) {
         if (!star) continue;
         const bool lit = static_cast<int>(i) < earned;
         star->color = lit ? litColor : dimColor;
-        if (lit) engine::Tween::Pulse(star->transform(), 1.15f, 0.12f);
+        // Bound to the star's object: a card hidden again (or a scene change) stops the pop.
+        engine::Transform* shape = star->transform();
+        engine::Tween::Kill(star->gameObject());
+        shape->SetLocalScale(engine::Vector3(0.0f, 0.0f, 1.0f));
+        engine::Tween::Scale(shape, engine::Vector3(1.0f), popDuration)
+            .SetEase(engine::Ease::OutBack)
+            .SetDelay(PopStart(i));
     }
 }
 

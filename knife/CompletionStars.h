@@ -1,6 +1,8 @@
 // CompletionStars: the stars on the level's completion card. When the card shows, the stars
 // the peel earned stay lit and the others dim, from the peel stage's timing, and the verdict
-// ("Excellent!", "Awesome!", "Great!") is written under them.
+// ("Excellent!", "Awesome!", "Great!") is written under them. The stars pop in one by one,
+// first to last, while the card settles: each grows from nothing to its size with an
+// overshoot, `popDelay` + i * `popInterval` seconds after the card shows.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,9 +23,14 @@ class CompletionStars : public engine::Component {
     engine::Ref<engine::Text> verdict;             // optional
     engine::Color litColor{1.0f, 0.835f, 0.29f, 1.0f};
     engine::Color dimColor{0.55f, 0.5f, 0.45f, 0.45f};
+    float popDelay = 0.3f;     // seconds from the card showing to the first star's pop
+    float popInterval = 0.2f;  // seconds between two stars' pops
+    float popDuration = 0.35f; // seconds of one pop
 
-    // Lights the first `earned` stars and dims the rest.
+    // Lights the first `earned` stars, dims the rest, and pops them in from nothing in order.
     void Show(int earned);
+    // When star `index` starts to grow, seconds after Show.
+    float PopStart(std::size_t index) const;
 
     void OnEnable() override;
 

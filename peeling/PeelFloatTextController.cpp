@@ -1,15 +1,21 @@
-// Floating markers and texts of the peel length readout: timed and immediate return to the pool.
+// Floating markers and texts of the peel length readout: timed and immediate return to the
+// pool, and the flight of a marker to the best-length display.
 #include "peeling/PeelFloatTextController.h"
 
 #include "drav/Centralizer.h"
 #include "drav/Pool.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Time.h"
+#include "engine/math/Scalar.h"
+#include "engine/math/VectorOps.h"
+#include "engine/tween/Ease.h"
 
 PP_DEFINE_TYPE(PeelFloatTextController)
 
 void PeelFloatTextController::Reflect(engine::TypeBuilder<PeelFloatTextController>& t) {
-    t.Field<&PeelFloatTextController::text>("text").Field<&PeelFloatTextController::lifeTime>(
-        "lifeTime");
+    t.Field<&PeelFloatTextController::text>("text")
+        .Field<&PeelFloatTextController::lifeTime>("lifeTime")
+        .Field<&PeelFloatTextController::flyDelay>("flyDelay");
 }
 
 void PeelFloatTextController::Init() {
@@ -25,4 +31,27 @@ void PeelFloatTextController::Init() {
 
 void PeelFloatTextController::DestroyNow() {
     DRAV::Pool::Destroy(gameObject(), false);
+}
+
+float PeelFloatTextController::FlightFraction(float seconds) const {
+    const float span = lifeTime - flyDelay;
+    if (span <= 0.0f) return seconds >= lifeTime ? 1.0f : 0.0f;
+    // Ease-in: it leaves its place gently and is quick by the time it reaches the display.
+    return engine::EvaluateEase(engine::Ease::InQuad, engine::Clamp01((seconds - flyDelay) / span));
+}
+
+void PeelFloatTextController::FlyTo(engine::Ref<engine::Transform> to) {
+    if (to) StartRoutine(Fly(to));
+}
+
+engine::Routine PeelFloatTextController::Fly(engine::Ref<engine::Transform> to) {
+    const engine::Vector3 from = transform()->position();
+    const float start = engine::Time::time();
+    for (;;) {
+        co_await engine::NextFrame();
+        if (!to) co_return; // the display is gone: the marker fades where it is
+        const float fraction = FlightFraction(engine::Time::time() - start);
+        transform()->SetPosition(engine::Lerp(from, to->position(), fraction));
+        if (fraction >= 1.0f) co_return;
+    }
 }

@@ -61,8 +61,11 @@ void PeelLengthDataGenerator::Update() {
 void PeelLengthDataGenerator::ReleaseMarker() {
     engine::GameObject* marker = DRAV::Pool::Instantiate(plus1Prefab.get(), transform());
     if (!marker) return;
-    if (auto* floatText = marker->GetComponent<PeelFloatTextController>()) floatText->Init();
+    auto* floatText = marker->GetComponent<PeelFloatTextController>();
+    if (floatText) floatText->Init();
     marker->transform()->SetPosition(PlaceOf(positioningTrans, *this));
+    // Each marker carries a bit of the length to the best-length display.
+    if (floatText && target) floatText->FlyTo(target->transform());
 }
 
 void PeelLengthDataGenerator::OnPeelCompleted(float previousLenth, float freshLength) {

@@ -1,7 +1,7 @@
 // PeelLengthDataGenerator: the peel length readout. While a strip is being cut it releases
-// small floating markers at a steady rate; when a continuous peel ends with a new best
-// length, it flies a text with that length to the best-length display and updates the
-// display when the text arrives. One per scene, reached through `instance`.
+// small floating markers at a steady rate, which fly to the best-length display; when a
+// continuous peel ends with a new best length, it flies a text with that length to the
+// display and updates the display when the text arrives. One per scene, reached through `instance`.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -15,11 +15,13 @@
 #include "shell/SettingsPanel.h"
 #include "shell/SpecialBuildManager.h"
 #include "shell/TriggerAreaDetector.h"
+#include "shell/TutorialHand.h"
 
 void RegisterShellTypes() {
     SpecialBuildManager::StaticType();
     MainGameManager::StaticType();
     TriggerAreaDetector::StaticType();
+    TutorialHand::StaticType();
     InLevelCanvasManager::StaticType();
     OverlapDetection::StaticType();
     PersistentItem::StaticType();

@@ -70,7 +70,7 @@ public:
     struct Settings {
         double settleSeconds = 0.5; // after the fruit appears, before the first touch
         double lingerSeconds = 2.0; // after the peel is complete, before quitting (no level driver)
-        double panelSettleSeconds = 0.5; // the completion panel up, before the tap
+        double panelSettleSeconds = 1.5; // the completion card up and settled (its stars in), before the tap
         double tapHoldSeconds = 0.1;     // finger down to up
         double retapSeconds = 1.5;       // the panel still up this long after a tap: tap again
         // The kitchen hold: where the finger rests (a share of the screen's width and height,

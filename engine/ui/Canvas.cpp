@@ -86,7 +86,7 @@ const UiDrawList& Canvas::BuildDrawList() {
         for (const MeshEffect* effect : effects)
             if (effect->enabled()) effect->ModifyMesh(mesh_);
         AppendToDrawList(mesh_, node.localToScreen, IsPixelAligned(node.localToScreen, scale),
-                         list_);
+                         list_, node.clip ? &*node.clip : nullptr);
     });
     return list_;
 }

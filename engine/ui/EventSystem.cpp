@@ -58,7 +58,8 @@ void EventSystem::RaycastAll(const Vector2& point, std::vector<Graphic*>& out) c
         inCanvasScratch_.clear();
         WalkCanvas(*canvas, [&](const UiNode& node) {
             if (node.graphic && node.graphic->raycastTarget &&
-                ScreenQuadContains(node.localToScreen, node.rect, point))
+                ScreenQuadContains(node.localToScreen, node.rect, point) &&
+                (!node.clip || node.clip->Contains(point)))
                 inCanvasScratch_.push_back(node.graphic);
         });
         out.insert(out.end(), inCanvasScratch_.rbegin(), inCanvasScratch_.rend()); // drawn last, on top

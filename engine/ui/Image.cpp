@@ -27,11 +27,16 @@ const Sprite& Image::EffectiveSprite(float canvasScale, float& borderUnitsPerTex
         borderUnitsPerTexel = 1.0f / std::max(sprite.pixelsPerUnit, 1e-4f);
         return sprite;
     }
-    // One texel per screen pixel: the corner is rasterised at the size it is seen.
-    const Sprite& rounded =
-        RoundedSprites::Get(RoundToInt(cornerRadius * canvasScale),
-                            std::max(1, RoundToInt(cornerSoftness * canvasScale)));
-    borderUnitsPerTexel = 1.0f / canvasScale;
+    // One texel per screen pixel: the corner is rasterised at the size it is seen. A corner
+    // larger than the biggest generated sprite stretches that sprite over it instead, so the
+    // radius keeps its share of the rect at every screen size (clamping only the texels made a
+    // card's corners grow relative to the card on smaller screens).
+    const int radiusPixels = std::max(1, RoundToInt(cornerRadius * canvasScale));
+    const int texels = std::min(radiusPixels, RoundedSprites::MAX_RADIUS);
+    const float texelScale = static_cast<float>(texels) / static_cast<float>(radiusPixels);
+    const Sprite& rounded = RoundedSprites::Get(
+        texels, std::max(1, RoundToInt(cornerSoftness * canvasScale * texelScale)));
+    borderUnitsPerTexel = 1.0f / (canvasScale * texelScale);
     return rounded;
 }
 

@@ -4,7 +4,9 @@
 #include "engine/math/Matrix.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiClip.h"
 
 namespace engine {
 
@@ -70,17 +72,26 @@ Vector3 LayoutPosition(const Transform& node, const Rect& parentRect) {
     return p;
 }
 
-void WalkChildren(const Transform& parent, const Matrix4x4& parentMatrix, const Rect& parentRect,
-                  const std::function<void(const UiNode&)>& visit) {
-    for (Transform* child : parent.children()) {
+// The clip of a node's children: its own, narrowed to its rect when it masks.
+std::optional<Rect> ClipBelow(const UiNode& node) {
+    const RectMask* mask = node.object->GetComponent<RectMask>();
+    if (!mask || !mask->enabled()) return node.clip;
+    const Rect window = BoundsOf(ScreenCorners(node.localToScreen, node.rect));
+    return node.clip ? Intersect(*node.clip, window) : window;
+}
+
+void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>& visit) {
+    const std::optional<Rect> clip = ClipBelow(parent);
+    for (Transform* child : parent.object->transform()->children()) {
         GameObject* object = child->gameObject();
         if (!object->activeSelf() || CanvasOn(*object)) continue;
         RectTransform* rt = object->GetComponent<RectTransform>();
-        const Vector3 local = rt ? rt->Place(parentRect) : child->localPosition();
-        const UiNode node{object, DrawnGraphic(*object), parentMatrix * LocalMatrix(*child, local),
-                          rt ? rt->RectIn(parentRect) : Rect{}};
+        const Vector3 local = rt ? rt->Place(parent.rect) : child->localPosition();
+        const UiNode node{object, DrawnGraphic(*object),
+                          parent.localToScreen * LocalMatrix(*child, local),
+                          rt ? rt->RectIn(parent.rect) : Rect{}, clip};
         visit(node);
-        WalkChildren(*child, node.localToScreen, node.rect, visit);
+        WalkChildren(node, visit);
     }
 }
 
@@ -97,9 +108,9 @@ void WalkCanvas(Canvas& canvas, const std::function<void(const UiNode&)>& visit)
     canvas.SyncTransform();
     const Transform& root = *canvas.transform();
     const UiNode node{root.gameObject(), DrawnGraphic(*root.gameObject()), canvas.canvasToScreen(),
-                      canvas.rect()};
+                      canvas.rect(), std::nullopt};
     visit(node);
-    WalkChildren(root, node.localToScreen, node.rect, visit);
+    WalkChildren(node, visit);
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -38,6 +39,8 @@ struct UiNode {
     Graphic* graphic = nullptr; // DrawnGraphic(object)
     Matrix4x4 localToScreen{1.0f};
     Rect rect; // local space, canvas units
+    // Screen pixels: what this object draws is cut to it (the RectMasks above it), if any.
+    std::optional<Rect> clip;
 };
 
 // Visits the canvas's own object and every active object below it in draw order, skipping the

@@ -1,6 +1,7 @@
 #include "engine/ui/UiMesh.h"
 
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UiClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,8 @@ void SnapQuad(UiVertex* quad, const Texture2D& texture) {
     quad[3].position = corner + Vector2(size.x, 0.0f);
 }
 
-void AddCall(UiDrawList& list, const UiMeshPart& part, std::uint32_t firstIndex) {
-    const auto count = std::uint32_t(part.indices.size());
+void AddCall(UiDrawList& list, const UiMeshPart& part, std::uint32_t firstIndex,
+             std::uint32_t count) {
     if (!list.calls.empty()) {
         UiDrawCall& last = list.calls.back();
         if (last.texture == part.texture && last.alphaOnly == part.alphaOnly &&
@@ -87,12 +88,40 @@ void AddCall(UiDrawList& list, const UiMeshPart& part, std::uint32_t firstIndex)
     list.calls.push_back({part.texture, firstIndex, count, part.alphaOnly});
 }
 
+// The cut path, apart: it needs scratch lists, and the common uncut path allocates nothing.
+void AppendClipped(const UiMeshPart& part, const Matrix4x4& localToScreen, bool pixelAligned,
+                   const Rect& clip, UiDrawList& list) {
+    std::vector<UiVertex> vertices;
+    vertices.reserve(part.vertices.size());
+    for (UiVertex v : part.vertices) {
+        v.position = ToScreen(localToScreen, v.position);
+        vertices.push_back(v);
+    }
+    if (pixelAligned && part.quads && part.texture)
+        for (std::size_t i = 0; i + 4 <= vertices.size(); i += 4)
+            SnapQuad(&vertices[i], *part.texture);
+    std::vector<std::uint32_t> indices = part.indices;
+    // Cut after snapping: the window's edge is where the pixels stop, snapped or not.
+    ClipTriangles(vertices, indices, clip);
+    if (indices.empty()) return;
+    const auto base = std::uint32_t(list.vertices.size());
+    const auto firstIndex = std::uint32_t(list.indices.size());
+    list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
+    for (std::uint32_t index : indices)
+        list.indices.push_back(base + index);
+    AddCall(list, part, firstIndex, std::uint32_t(indices.size()));
+}
+
 } // namespace
 
 void AppendToDrawList(const UiMesh& mesh, const Matrix4x4& localToScreen, bool pixelAligned,
-                      UiDrawList& list) {
+                      UiDrawList& list, const Rect* clip) {
     for (const UiMeshPart& part : mesh.parts) {
         if (part.indices.empty()) continue;
+        if (clip) {
+            AppendClipped(part, localToScreen, pixelAligned, *clip, list);
+            continue;
+        }
         const auto base = std::uint32_t(list.vertices.size());
         const auto firstIndex = std::uint32_t(list.indices.size());
         for (UiVertex v : part.vertices) {
@@ -104,7 +133,7 @@ void AppendToDrawList(const UiMesh& mesh, const Matrix4x4& localToScreen, bool p
                 SnapQuad(&list.vertices[i], *part.texture);
         for (std::uint32_t index : part.indices)
             list.indices.push_back(base + index);
-        AddCall(list, part, firstIndex);
+        AddCall(list, part, firstIndex, std::uint32_t(part.indices.size()));
     }
 }
 

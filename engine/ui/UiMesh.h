@@ -45,8 +45,9 @@ void AddPolygon(UiMeshPart& part, std::span<const UiVertex> polygon);
 // canvas unit is exactly `canvasScale` pixels along both axes.
 bool IsPixelAligned(const Matrix4x4& localToScreen, float canvasScale);
 
-// Appends `mesh` to `list`, positions mapped through `localToScreen` (x and y kept).
+// Appends `mesh` to `list`, positions mapped through `localToScreen` (x and y kept), cut to
+// `clip` (screen pixels) when one is given.
 void AppendToDrawList(const UiMesh& mesh, const Matrix4x4& localToScreen, bool pixelAligned,
-                      UiDrawList& list);
+                      UiDrawList& list, const Rect* clip = nullptr);
 
 } // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,8 @@ void RegisterUiTypes() {
     Selectable::StaticType();
     Button::StaticType();
     Toggle::StaticType();
+    SafeArea::StaticType();
+    RectMask::StaticType();
 }
 
 void ResetUiCaches() {

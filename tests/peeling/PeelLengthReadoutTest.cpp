@@ -119,6 +119,31 @@ TEST_F(PeelLengthReadoutTest, MarkersComeAtMostThreeASecondWhileAStripIsCut) {
     EXPECT_EQ(Active(marker), 3);
 }
 
+TEST_F(PeelLengthReadoutTest, AMarkerRisesWhereItAppearsThenFliesToTheDisplay) {
+    CuttingAStrip();
+    Frames(17);
+    GameObject* first = FirstActive(marker);
+    ASSERT_NE(first, nullptr);
+    peeler->peelBuilder.reset();
+    const auto* floatText = first->GetComponent<PeelFloatTextController>();
+    const float released = engine::Time::time();
+    while (engine::Time::time() < released + floatText->flyDelay - 0.05f)
+        Frame();
+    ExpectNear(spawnPoint->position(), first->transform()->position()); // still where it appeared
+    float last = 0.0f;
+    bool nearing = true;
+    while (engine::Time::time() < released + floatText->lifeTime - FRAME) {
+        Frame();
+        const float covered = first->transform()->position().x - spawnPoint->position().x;
+        nearing = nearing && covered >= last;
+        last = covered;
+    }
+    EXPECT_TRUE(nearing) << "it only comes nearer";
+    EXPECT_GT(last, 8.0f) << "most of the way to the display, 10 units away, by the end of its life";
+    EXPECT_FLOAT_EQ(floatText->FlightFraction(floatText->lifeTime), 1.0f);
+    EXPECT_FLOAT_EQ(floatText->FlightFraction(floatText->flyDelay), 0.0f);
+}
+
 TEST_F(PeelLengthReadoutTest, WithoutAStripNoTimeIsGathered) {
     Frames(5);
     EXPECT_EQ(generator->touchTime, 0.0f);

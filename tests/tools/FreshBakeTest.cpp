@@ -46,7 +46,7 @@ protected:
         folder = pattern;
         BakeSink sink(folder, folder);
         ASSERT_TRUE(Bake(recipes, sink));
-        ASSERT_EQ(sink.written().size(), 6u);
+        ASSERT_EQ(sink.written().size(), 7u);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(CheckTest, AnUntouchedFolderMatches) {
     const CheckReport report = Check(recipes, folder);
     EXPECT_TRUE(report.ok());
-    EXPECT_EQ(report.matched.size(), 6u);
+    EXPECT_EQ(report.matched.size(), 7u);
     EXPECT_TRUE(report.unbaked.empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(CheckTest, AChangedByteIsReportedAsDiffering) {
     const CheckReport report = Check(recipes, folder);
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(report.differing, std::vector<std::string>{"meshes/marker.glb"});
-    EXPECT_EQ(report.matched.size(), 5u);
+    EXPECT_EQ(report.matched.size(), 6u);
     EXPECT_EQ(report.matched.front(), "textures/marker_plus_one.png");
 }
 
@@ -92,7 +92,7 @@ TEST(BakeSink, AFileThatCannotBeWrittenIsAnErrorAndTheBakeGoesOn) {
     fs::remove(blocker);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(sink.written().empty());
-    EXPECT_EQ(sink.errors().size(), 6u); // the mesh failed, and the textures were still tried
+    EXPECT_EQ(sink.errors().size(), 7u); // the mesh failed, and the textures were still tried
 }
 
 } // namespace

@@ -107,6 +107,36 @@ TEST_F(CanvasDrawTest, RoundedImagesAreSlicedFromACrispGeneratedSprite) {
                 1e-3f); // corner quad
 }
 
+// A card's corner keeps its share of the card on every screen: a corner too big for one
+// generated sprite must not be clamped in pixels (that made the splash card a rounded square
+// on a big screen and a circle on a small one).
+TEST_F(CanvasDrawTest, CornerRadiusKeepsItsProportionAtEveryScreenSize) {
+    struct Case {
+        int width, height;
+        float radius;
+    };
+    const Case cases[] = {{540, 960, 256},   {1080, 1920, 256}, {1080, 2340, 256},
+                          {2160, 3840, 256}, {540, 960, 450},   {1080, 1920, 450},
+                          {1440, 2560, 450}, {720, 1280, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius);
+        Screen::Set(c.width, c.height);
+        Image* card = MakeImage("card", canvas_->transform(), Color::White(), {0, 0}, {900, 900});
+        card->cornerRadius = c.radius;
+        const UiDrawList& list = canvas_->BuildDrawList();
+        ASSERT_GE(list.vertices.size(), 4u * 4u); // the four corners at least (a circle has no sides)
+        float left = list.vertices[0].position.x, right = left;
+        for (const UiVertex& v : list.vertices) {
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+        }
+        const float cardPixels = right - left;
+        const float cornerPixels = list.vertices[2].position.x - list.vertices[0].position.x; // bottom-left quad
+        EXPECT_NEAR(cornerPixels / cardPixels, c.radius / 900.0f, 2.0f / cardPixels);
+        DestroyImmediate(card->gameObject());
+    }
+}
+
 TEST_F(CanvasDrawTest, FilledBarCoversHalfOnScreen) {
     Image* back = MakeImage("bar", canvas_->transform(), {0, 0, 0, 0.2f}, {0, 0}, {640, 36});
     back->cornerRadius = 18;

@@ -1,6 +1,7 @@
 // The peel's floating markers: a small domed star (#FFD54A, 0.1 across) and a "+1" card
 // (0.12 square) with its texture (white glyphs, soft dark outline for legibility over any
-// backdrop); both face -Z, toward a camera looking along +Z. And the interface's star, coin and shimmer icons, and the confetti's plain square.
+// backdrop); both face -Z, toward a camera looking along +Z. And the interface's star, coin and shimmer icons, the
+// tutorial prompt's pointing hand, and the confetti's plain square.
 #include "tools/props/Props.h"
 
 #include "tools/bake/MeshBuilder.h"
@@ -130,6 +131,31 @@ engine::Color PaintShimmer(const Vector2& uv) {
     return {1.0f, 1.0f, 1.0f, 0.8f * band * inside};
 }
 
+// Distance to a capsule from `a` to `b` of radius `r` (negative inside), texture units.
+float CapsuleDistance(const Vector2& p, const Vector2& a, const Vector2& b, float r) {
+    const Vector2 ab = b - a;
+    const float h = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - a - ab * h) - r;
+}
+
+// A hand pointing up with its index finger, as a distance field: the finger, three folded
+// fingers as knuckles, the thumb across the palm's side, and the palm down to the wrist. The
+// fingertip is at (0.42, 0.92): the point that touches.
+float HandDistance(const Vector2& p) {
+    float d = CapsuleDistance(p, {0.42f, 0.86f}, {0.42f, 0.5f}, 0.075f);          // index finger
+    d = std::min(d, CapsuleDistance(p, {0.56f, 0.58f}, {0.56f, 0.46f}, 0.07f));  // middle
+    d = std::min(d, CapsuleDistance(p, {0.68f, 0.55f}, {0.68f, 0.44f}, 0.065f)); // ring
+    d = std::min(d, CapsuleDistance(p, {0.78f, 0.5f}, {0.78f, 0.42f}, 0.055f));  // little
+    d = std::min(d, CapsuleDistance(p, {0.3f, 0.46f}, {0.2f, 0.56f}, 0.065f));   // thumb
+    d = std::min(d, BoxDistance(p, {0.57f, 0.3f}, {0.2f, 0.17f}) - 0.05f);       // palm
+    return std::min(d, BoxDistance(p, {0.6f, 0.08f}, {0.16f, 0.08f}));           // wrist
+}
+
+// The tutorial prompt's hand: white over a soft dark outline, like the other icons.
+engine::Color PaintHandIcon(const Vector2& uv) {
+    return OutlinedWhite(HandDistance(uv), 0.55f, 0.05f, 0.018f);
+}
+
 } // namespace
 
 void BakeMarkers(BakeSink& sink) {
@@ -138,6 +164,7 @@ void BakeMarkers(BakeSink& sink) {
     sink.WriteTexture("textures/star_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintStarIcon));
     sink.WriteTexture("textures/coin_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintCoinIcon));
     sink.WriteTexture("textures/shimmer.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintShimmer));
+    sink.WriteTexture("textures/hand_icon.png", *PaintTexture(GLYPH_TEXELS, GLYPH_TEXELS, PaintHandIcon));
     sink.WriteTexture("textures/confetti.png", *PaintTexture(8, 8, [](const Vector2&) { return engine::Color::White(); }));
 }
 

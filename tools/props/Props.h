@@ -4,7 +4,7 @@
 //   BakeKitchen: meshes/kitchen.glb ("countertop", "backdrop"), meshes/quads.glb ("flat",
 //                "facing"), textures/countertop.png, textures/contact_shadow.png
 //   BakeMarkers: meshes/marker.glb ("star", "plus_one"), textures/marker_plus_one.png,
-//                textures/star_icon.png, coin_icon.png, shimmer.png, confetti.png
+//                textures/star_icon.png, coin_icon.png, shimmer.png, hand_icon.png, confetti.png
 // Props carry their art-direction colours as vertex colours: a white material draws them as
 // intended, and a material colour still tints them.
 #pragma once

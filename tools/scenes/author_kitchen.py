@@ -93,7 +93,7 @@ FIELDS = {
 }
 
 # The peel interface that gives way to the kitchen's.
-PEEL_HUD = ["bar", "timer", "starIcon", "starCount", "best", "star1", "star2", "star3"]
+PEEL_HUD = ["bar", "timer", "best"]
 
 
 def load(path):
@@ -465,8 +465,9 @@ def author(level):
     scene.add({"id": "k_script", "name": "Level Script", "components": [
         {"type": f"Level{level}Actions", "fields": dict(knife=knife_id, plate=plate_id, cuttingBoard="k_board", **fields)}]})
     scene.component("levelManager", "ActionManager")["fields"]["actionList"] = entries
-    # The bot taps on half a second after the panel shows: the picture comes before.
-    scene.component("levelManager", "ScreenshotMoments")["fields"]["completionDelay"] = 0.4
+    # The card has settled, its stars in, 1.2 s after the panel shows; the bot taps on at 1.5 s:
+    # the picture comes between.
+    scene.component("levelManager", "ScreenshotMoments")["fields"]["completionDelay"] = 1.3
     decoration_ui(scene)
     scene.save()
 

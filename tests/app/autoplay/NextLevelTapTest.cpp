@@ -176,8 +176,10 @@ TEST(NextLevelTapTest, TapsAgainWhileThePanelStaysUp) {
     bot.Install();
     scene.ended = true;
     scene.panel->SetActive(true);
-    // Up at 0, taps at 0.5 s and then every 1.5 s: 0.5, 2.0 and 3.5 within four seconds.
-    EXPECT_EQ(scene.Run(240).size(), 3u);
+    // Up at 0, taps once the card has settled (1.5 s) and then every 1.5 s: 1.5, 3.0 and 4.5
+    // within five seconds.
+    ASSERT_EQ(PeelBot::Settings{}.panelSettleSeconds, 1.5);
+    EXPECT_EQ(scene.Run(300).size(), 3u);
     EXPECT_EQ(scene.clicks, 3);
     EXPECT_EQ(bot.nextLevelTaps(), 3);
 }
@@ -191,7 +193,7 @@ TEST(NextLevelTapTest, AButtonThatTakesNoClicksIsNotTapped) {
     scene.button->SetInteractable(false);
     EXPECT_TRUE(scene.Run(120).empty());
     scene.button->SetInteractable(true);
-    EXPECT_EQ(scene.Run(60).size(), 1u);
+    EXPECT_EQ(scene.Run(120).size(), 1u); // tapped 1.5 s after it can take the click
     EXPECT_EQ(scene.clicks, 1);
 }
 

@@ -1,0 +1,83 @@
+#include "engine/ui/UiClip.h"
+
+#include "engine/math/VectorOps.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const Vector2 lo = glm::max(a.min(), b.min());
+    const Vector2 hi = glm::max(glm::min(a.max(), b.max()), lo);
+    return Rect::MinMax(lo, hi);
+}
+
+Rect BoundsOf(const std::array<Vector2, 4>& corners) {
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+namespace {
+
+UiVertex Between(const UiVertex& a, const UiVertex& b, float t) {
+    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+            Lerp(a.color, b.color, t)};
+}
+
+// One step of Sutherland-Hodgman: keeps the part of `polygon` where side(v) >= 0, side being
+// linear along an edge.
+template <class Side>
+void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch, Side side) {
+    scratch.clear();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const UiVertex& a = polygon[i];
+        const UiVertex& b = polygon[(i + 1) % polygon.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0.0f) scratch.push_back(a);
+        if ((sa >= 0.0f) != (sb >= 0.0f)) scratch.push_back(Between(a, b, sa / (sa - sb)));
+    }
+    polygon.swap(scratch);
+}
+
+bool Inside(const Rect& clip, const Vector2& p) {
+    return p.x >= clip.xMin() && p.x <= clip.xMax() && p.y >= clip.yMin() && p.y <= clip.yMax();
+}
+
+} // namespace
+
+void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& indices,
+                   const Rect& clip) {
+    std::vector<UiVertex> outVertices;
+    std::vector<std::uint32_t> outIndices;
+    std::vector<UiVertex> polygon, scratch;
+    for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
+        const UiVertex* corner[3] = {&vertices[indices[i]], &vertices[indices[i + 1]],
+                                     &vertices[indices[i + 2]]};
+        polygon = {*corner[0], *corner[1], *corner[2]};
+        if (!std::all_of(std::begin(corner), std::end(corner),
+                         [&](const UiVertex* v) { return Inside(clip, v->position); })) {
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return v.position.x - clip.xMin(); });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return clip.xMax() - v.position.x; });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return v.position.y - clip.yMin(); });
+            ClipAgainst(polygon, scratch,
+                        [&](const UiVertex& v) { return clip.yMax() - v.position.y; });
+        }
+        if (polygon.size() < 3) continue;
+        // A fan keeps the triangle's winding: the cut polygon runs the same way round.
+        const auto base = std::uint32_t(outVertices.size());
+        outVertices.insert(outVertices.end(), polygon.begin(), polygon.end());
+        for (std::uint32_t k = 1; k + 1 < polygon.size(); ++k)
+            outIndices.insert(outIndices.end(), {base, base + k, base + k + 1});
+    }
+    vertices.swap(outVertices);
+    indices.swap(outIndices);
+}
+
+} // namespace engine
