@@ -119,7 +119,7 @@ std::string TrimmedEnd(std::string text) {
 }
 
 tinygltf::Model ParseGlb(const std::vector<unsigned char>& bytes,
-                         const std::filesystem::path& file) {
+                         const std::filesystem::path& file, std::string* warnings) {
     CheckGlbHeader(bytes);
     tinygltf::TinyGLTF parser;
     parser.SetImageLoader(&SkipImage, nullptr);
@@ -131,7 +131,13 @@ tinygltf::Model ParseGlb(const std::vector<unsigned char>& bytes,
     if (!ok) Fail("{}", err.empty() ? std::string("invalid glTF data") : TrimmedEnd(err));
     // tinygltf reports some tolerated faults (chunk padding) through `err` on success.
     warn += err;
-    if (!warn.empty()) Log::Warning("{0}: {1}", file.string(), TrimmedEnd(warn));
+    if (!warn.empty()) {
+        const std::string warning = fmt::format("{0}: {1}", file.string(), TrimmedEnd(warn));
+        if (warnings)
+            *warnings = warning;
+        else
+            Log::Warning("{0}", warning);
+    }
     return model;
 }
 
@@ -646,10 +652,10 @@ std::string FileError(const std::filesystem::path& file, std::string_view messag
 // ---- 4. the public functions ---------------------------------------------------------------
 
 std::vector<std::shared_ptr<Mesh>> LoadMeshes(const std::filesystem::path& file,
-                                              std::string& error) {
+                                              std::string& error, std::string* warnings) {
     error.clear();
     try {
-        return ReadMeshes(ParseGlb(ReadBytes(file), file));
+        return ReadMeshes(ParseGlb(ReadBytes(file), file, warnings));
     } catch (const std::exception& e) {
         // Our own checks and also the library's (bad_alloc on absurd counts): never a crash.
         error = FileError(file, e.what());

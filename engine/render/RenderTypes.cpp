@@ -30,7 +30,7 @@ void RegisterRenderTypes() {
     Assets::RegisterLoader(typeid(Texture2D), [](const std::filesystem::path& file, const std::string&,
                                                  std::string& error) -> std::shared_ptr<void> {
         return Texture2D::LoadPNG(file, error);
-    });
+    }, Assets::Threads::Any);
     // Every material file is checked by --check-content, used by a scene or not,
     Assets::RegisterCheckedKind("materials", ".json", typeid(Material));
     // and every texture: a file that is not PNG or too large must not wait for a scene to use it.

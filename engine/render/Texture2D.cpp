@@ -124,11 +124,12 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file,
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
-    // Files store the top row first; the texture keeps the bottom row first.
-    stbi_set_flip_vertically_on_load(1);
+    // Files store the top row first; the texture keeps the bottom row first. This thread's
+    // setting only: the loader thread decodes while the main thread may too.
+    stbi_set_flip_vertically_on_load_thread(1);
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
                                           &channels, 4);
-    stbi_set_flip_vertically_on_load(0);
+    stbi_set_flip_vertically_on_load_thread(0);
     if (!data) {
         error = fmt::format("{}: not a readable image ({})", file.string(), stbi_failure_reason());
         return nullptr;

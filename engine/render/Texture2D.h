@@ -49,6 +49,7 @@ public:
     std::uint64_t id() const { return id_; }
 
     // Refuses files that are not PNG and images over MAX_SIDE pixels a side, naming the file.
+    // Safe on any thread (the asset loader thread decodes ahead of a scene's load).
     static constexpr int MAX_SIDE = 4096;
     static std::shared_ptr<Texture2D> LoadPNG(const std::filesystem::path& file, std::string& error);
     bool SavePNG(const std::filesystem::path& file, std::string& error) const;
