@@ -43,6 +43,7 @@ struct MeshFile {
 
 struct AssetState {
     std::unordered_map<std::type_index, RegisteredLoader> loaders;
+    std::unordered_map<std::type_index, Assets::StandIn> standIns;
     bool builtInMeshLoader = false;
     std::map<std::string, std::vector<CachedAsset>> assets; // path -> one per type
     // Files read during this scene load; forgotten with the load's ReleaseUnused().
@@ -90,6 +91,8 @@ void Assets::RegisterLoader(std::type_index type, Loader loader, Threads threads
     s.loaders[type] = {std::move(loader), threads};
 }
 
+void Assets::RegisterStandIn(std::type_index type, StandIn make) { State().standIns[type] = std::move(make); }
+
 void Assets::RegisterCheckedKind(std::string folder, std::string suffix, std::type_index type) {
     auto& kinds = State().checkedKinds;
     for (const CheckedKind& k : kinds)
@@ -132,6 +135,26 @@ std::shared_ptr<void> LoadMeshOfFile(AssetState& s, const std::filesystem::path&
     return nullptr;
 }
 
+// The asset the loader thread prepared, or a stand-in for it while it is still being prepared;
+// null when it was not asked for or failed.
+std::shared_ptr<void> TakePrepared(AssetState& s, std::type_index type, const std::string& path,
+                                   const std::filesystem::path& file) {
+    std::optional<AssetPreloader::Ticket> claimed = s.preloader->Claim(AssetKey(type, path));
+    if (!claimed) return nullptr;
+    const auto standIn = s.standIns.find(type);
+    if (standIn != s.standIns.end() && !claimed->Ready()) {
+        auto ticket = std::make_shared<AssetPreloader::Ticket>(std::move(*claimed));
+        std::shared_ptr<void> made = standIn->second(file, [ticket, path] {
+            AssetPreloader::Result result = ticket->Wait();
+            if (!result.asset) Log::Error("asset \"{}\" failed to load: {}", path, result.error);
+            return result.asset;
+        });
+        if (made) return made;
+        return ticket->Wait().asset;
+    }
+    return claimed->Wait().asset;
+}
+
 } // namespace
 
 std::shared_ptr<void> Assets::Load(std::type_index type, const std::string& path, std::string& error) {
@@ -163,8 +186,7 @@ std::shared_ptr<void> Assets::Load(std::type_index type, const std::string& path
     if (type == typeid(Mesh) && s.builtInMeshLoader) {
         asset = LoadMeshOfFile(s, file, filePart, fragment, why);
     } else {
-        if (s.preloader)
-            if (auto prepared = s.preloader->Take(AssetKey(type, path))) asset = std::move(prepared->asset);
+        if (s.preloader) asset = TakePrepared(s, type, path, file);
         // A preparation that failed is loaded here again, for the fault's own message.
         if (!asset) asset = loader->second.load(file, fragment, why);
     }
@@ -267,19 +289,23 @@ AssetPreloader::Result PrepareScene(AssetPreloader& preloader, const PreloadPlan
     std::string error;
     std::shared_ptr<nlohmann::json> document = SceneScan::ReadJson(plan.contentRoot, scenePath, error);
     if (!document) return {nullptr, error};
-    for (const std::string& path : SceneScan::References(plan.contentRoot, *document)) {
+    const std::vector<std::string> references = SceneScan::References(plan.contentRoot, *document);
+    // Meshes first: the load needs them (colliders, the bot's fruit); textures can come later.
+    for (const std::string& path : references) {
         const std::string filePart = path.substr(0, path.find('#'));
         const std::filesystem::path file = SceneScan::Resolve(plan.contentRoot, filePart);
-        if (file.empty()) continue;
-        if (plan.meshFiles && filePart.ends_with(".glb")) {
-            if (plan.cached.count(AssetKey(typeid(Mesh), path))) continue;
-            preloader.Queue(MeshFileKey(filePart), [file] {
-                std::string why;
-                std::shared_ptr<MeshFile> read = ReadMeshFile(file, why);
-                return AssetPreloader::Result{read, why};
-            });
-            continue;
-        }
+        if (!plan.meshFiles || file.empty() || !filePart.ends_with(".glb")) continue;
+        if (plan.cached.count(AssetKey(typeid(Mesh), path))) continue;
+        preloader.Queue(MeshFileKey(filePart), [file] {
+            std::string why;
+            std::shared_ptr<MeshFile> read = ReadMeshFile(file, why);
+            return AssetPreloader::Result{read, why};
+        });
+    }
+    for (const std::string& path : references) {
+        const std::string filePart = path.substr(0, path.find('#'));
+        const std::filesystem::path file = SceneScan::Resolve(plan.contentRoot, filePart);
+        if (file.empty() || (plan.meshFiles && filePart.ends_with(".glb"))) continue;
         for (const PreloadPlan::Kind& kind : plan.kinds) {
             if (!path.starts_with(kind.folder) || !path.ends_with(kind.suffix)) continue;
             const std::string key = AssetKey(kind.type, path);

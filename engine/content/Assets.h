@@ -13,9 +13,10 @@
 //
 // Preloading: PreloadScene() hands a scene file to the loader thread (AssetPreloader), which
 // parses it, follows its templates and materials, and prepares the assets whose loaders may
-// run on any thread (textures, meshes) and that are not cached yet. Load() takes a prepared
-// asset instead of loading it; one still being prepared is waited for or, if not started,
-// loaded on the spot.
+// run on any thread (meshes first, then textures) and that are not cached yet. Load() takes a
+// prepared asset instead of loading it; one still being prepared is handed out as a stand-in
+// if its type has one (a texture whose pixels arrive on first use), else waited for or, if
+// not started, loaded on the spot.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -42,6 +43,12 @@ public:
     enum class Threads { MainOnly, Any };
     // The loader for assets of C++ type `type` ("fragment" is the part after '#', or "").
     static void RegisterLoader(std::type_index type, Loader loader, Threads threads = Threads::MainOnly);
+    // Makes, for an asset the loader thread has not finished, a stand-in to hand out at once
+    // that completes itself through `finish` (which waits for the loader thread and returns the
+    // asset, or null if it failed) when first used; null when it cannot (the load then waits).
+    using StandIn = std::function<std::shared_ptr<void>(const std::filesystem::path& file,
+                                                        std::function<std::shared_ptr<void>()> finish)>;
+    static void RegisterStandIn(std::type_index type, StandIn make);
 
     // Asks the content check to load every file of `folder` whose name ends with `suffix` as
     // an asset of `type` (the longest matching suffix of a folder decides a file's type).
