@@ -2,23 +2,22 @@
 
 #include "engine/content/AssetPreloader.h"
 #include "engine/content/ContentFile.h"
-#include "engine/content/SceneScan.h"
 #include "engine/content/MeshIO.h"
+#include "engine/content/SceneScan.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
