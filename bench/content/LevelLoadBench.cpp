@@ -5,8 +5,10 @@
 //   finds it (queued work is taken over, textures still decoding become stand-ins);
 // - Preloaded: after the loader thread has prepared the scene, as every later level finds it.
 // Scan: the loader thread's own reading of the scene, its templates and materials.
+// MeshFiles: reading every mesh file the level names once (the loader thread's mesh share).
 // The argument is the level (1 to 5).
 #include "engine/content/Assets.h"
+#include "engine/content/MeshIO.h"
 #include "engine/content/SceneScan.h"
 #include "engine/core/Application.h"
 #include "engine/core/Mesh.h"
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -91,9 +94,29 @@ void BM_ScanLevel(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(References(scene));
 }
 
+void BM_MeshFiles(benchmark::State& state) {
+    Setup();
+    std::set<std::string> files;
+    for (const std::string& path : References(ScenePath(state))) {
+        const std::string file = path.substr(0, path.find('#'));
+        if (file.ends_with(".glb")) files.insert(file);
+    }
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            std::string error;
+            if (engine::LoadMeshes(engine::Application::contentPath() / file, error).empty()) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+    }
+    state.counters["files"] = double(files.size());
+}
+
 BENCHMARK(BM_LevelAssetsCold)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelAssetsInFlight)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelAssetsPreloaded)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLevel)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshFiles)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
