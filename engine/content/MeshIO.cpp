@@ -261,7 +261,16 @@ FloatStream ReadFloatStream(const tinygltf::Model& model, int accessor, const At
         Fail("{} has {} accessor {} that is not {}", where, rule.name, accessor, rule.encodings);
 
     FloatStream stream{{}, span.count, span.components};
-    stream.values.reserve(span.count * static_cast<std::size_t>(span.components));
+    const std::size_t total = span.count * static_cast<std::size_t>(span.components);
+    if (span.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && span.stride == span.componentSize * std::size_t(span.components)) {
+        // Packed floats, as the baker writes them: one copy, then the check.
+        stream.values.resize(total);
+        if (total > 0) std::memcpy(stream.values.data(), span.data, total * sizeof(float));
+        for (const float value : stream.values)
+            if (!std::isfinite(value)) Fail("{} has a non-finite value in {} accessor {}", where, rule.name, accessor);
+        return stream;
+    }
+    stream.values.reserve(total);
     for (std::size_t i = 0; i < span.count; ++i) {
         const unsigned char* element = span.data + i * span.stride;
         for (int c = 0; c < span.components; ++c) {

@@ -172,8 +172,9 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNG(const std::filesystem::path& file,
         error = fmt::format("{}: not a readable image ({})", file.string(), stbi_failure_reason());
         return nullptr;
     }
-    auto texture = std::make_shared<Texture2D>(w, h);
-    std::copy(data, data + std::size_t(w) * std::size_t(h) * 4u, texture->pixels_.begin());
+    // Made without pixels and filled once: a white fill first would touch every byte twice.
+    auto texture = std::make_shared<Texture2D>(w, h, NoPixels{});
+    texture->pixels_.assign(data, data + std::size_t(w) * std::size_t(h) * 4u);
     stbi_image_free(data);
     texture->name = file.stem().string();
     return texture;
