@@ -340,6 +340,7 @@ struct VertexStreams {
 template <class T, class Convert>
 void Append(std::vector<T>& out, const FloatStream& in, Convert convert) {
     const std::size_t n = static_cast<std::size_t>(in.components);
+    out.reserve(out.size() + in.count);
     for (std::size_t i = 0; i < in.count; ++i)
         out.push_back(convert(&in.values[i * n], in.components));
 }
