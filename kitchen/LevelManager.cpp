@@ -2,6 +2,7 @@
 #include "kitchen/LevelManager.h"
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/content/Assets.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    // The next level's textures and meshes are prepared while this one is played.
+    if (const GameManager* game = GameManager::Instance.get()) engine::Assets::PreloadBuildScene(game->NextSceneToLoad());
     StartRoutine(LevelStart());
 }
 

@@ -1,6 +1,7 @@
 // The surviving game manager: progress, scene mapping, coins and the start of the game.
 #include "shell/GameManager.h"
 
+#include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,8 @@ void GameManager::Awake() {
     coinAmount = StoredAtLeast(COIN_PrefKey, 0, std::max(startingCoin, 0), "a coin balance");
     if (!customLevel) currentLevel = GetCurrentLevel();
     engine::Application::SetTargetFrameRate(targetFPS);
+    // The first level's textures and meshes are prepared while the splash is up.
+    engine::Assets::PreloadBuildScene(SceneToLoad());
 }
 
 void GameManager::Start() {
@@ -87,7 +90,11 @@ bool GameManager::SdkReady() {
     return sdkReady ? sdkReady() : TobrinSDK::Tobrin::IsReady();
 }
 
-int GameManager::SceneToLoad() const {
+int GameManager::SceneToLoad() const { return SceneForLevel(currentLevel); }
+
+int GameManager::NextSceneToLoad() const { return SceneForLevel(std::int64_t(currentLevel) + 1); }
+
+int GameManager::SceneForLevel(std::int64_t level) const {
     int levels = numberOfLevel;
     if (levels < 1) {
         // Bad content; a remainder by zero would end the program.
@@ -95,7 +102,7 @@ int GameManager::SceneToLoad() const {
         levels = 1;
     }
     // C++'s remainder takes the dividend's sign, as the mapping wants.
-    return (currentLevel - 1) % levels + nonLevelScenes;
+    return int((level - 1) % levels) + nonLevelScenes;
 }
 
 int GameManager::GetCurrentLevel() const {

@@ -50,6 +50,8 @@ class GameManager : public engine::Component {
     // Build index of the current level's scene: ((currentLevel - 1) mod numberOfLevel) +
     // nonLevelScenes, the remainder taking the sign of the dividend.
     int SceneToLoad() const;
+    // Build index of the scene of the level after the current one (the same mapping).
+    int NextSceneToLoad() const;
     // The stored level number, or 1 when none is stored or the stored entry is not a whole
     // number of at least 1 (a warning names the key and the value).
     int GetCurrentLevel() const;
@@ -70,6 +72,7 @@ class GameManager : public engine::Component {
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 
 private:
+    int SceneForLevel(std::int64_t level) const;
     engine::Routine StartGame();
     static bool SdkReady();
 };

@@ -294,9 +294,16 @@ bool ContentFile::LoadObjects(World& world, const Json& document, const std::str
 
 bool ContentFile::LoadScene(World& world, const SceneEntry& scene, std::string& error) {
     std::vector<GameObject*> roots;
-    if (!LoadObjects(world, scene.path, world.activeScene().handle, roots, error)) return false;
+    const std::shared_ptr<const Json> prepared = Assets::TakePreparedDocument(scene.path);
+    const bool loaded = prepared ? LoadObjects(world, *prepared, scene.path, world.activeScene().handle, roots, error)
+                                 : LoadObjects(world, scene.path, world.activeScene().handle, roots, error);
+    if (!loaded) return false;
     for (GameObject* root : roots)
         if (root->alive()) world.Activate(root);
+    // The old scene's objects went before this load: once their memory is gone, what they
+    // alone used can go too, while what the new scene shares with them was kept for it.
+    world.CollectGarbage();
+    Assets::ReleaseUnused();
     return true;
 }
 

@@ -119,7 +119,7 @@ std::string TrimmedEnd(std::string text) {
 }
 
 tinygltf::Model ParseGlb(const std::vector<unsigned char>& bytes,
-                         const std::filesystem::path& file) {
+                         const std::filesystem::path& file, std::string* warnings) {
     CheckGlbHeader(bytes);
     tinygltf::TinyGLTF parser;
     parser.SetImageLoader(&SkipImage, nullptr);
@@ -131,7 +131,13 @@ tinygltf::Model ParseGlb(const std::vector<unsigned char>& bytes,
     if (!ok) Fail("{}", err.empty() ? std::string("invalid glTF data") : TrimmedEnd(err));
     // tinygltf reports some tolerated faults (chunk padding) through `err` on success.
     warn += err;
-    if (!warn.empty()) Log::Warning("{0}: {1}", file.string(), TrimmedEnd(warn));
+    if (!warn.empty()) {
+        const std::string warning = fmt::format("{0}: {1}", file.string(), TrimmedEnd(warn));
+        if (warnings)
+            *warnings = warning;
+        else
+            Log::Warning("{0}", warning);
+    }
     return model;
 }
 
@@ -255,7 +261,16 @@ FloatStream ReadFloatStream(const tinygltf::Model& model, int accessor, const At
         Fail("{} has {} accessor {} that is not {}", where, rule.name, accessor, rule.encodings);
 
     FloatStream stream{{}, span.count, span.components};
-    stream.values.reserve(span.count * static_cast<std::size_t>(span.components));
+    const std::size_t total = span.count * static_cast<std::size_t>(span.components);
+    if (span.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && span.stride == span.componentSize * std::size_t(span.components)) {
+        // Packed floats, as the baker writes them: one copy, then the check.
+        stream.values.resize(total);
+        if (total > 0) std::memcpy(stream.values.data(), span.data, total * sizeof(float));
+        for (const float value : stream.values)
+            if (!std::isfinite(value)) Fail("{} has a non-finite value in {} accessor {}", where, rule.name, accessor);
+        return stream;
+    }
+    stream.values.reserve(total);
     for (std::size_t i = 0; i < span.count; ++i) {
         const unsigned char* element = span.data + i * span.stride;
         for (int c = 0; c < span.components; ++c) {
@@ -325,6 +340,7 @@ struct VertexStreams {
 template <class T, class Convert>
 void Append(std::vector<T>& out, const FloatStream& in, Convert convert) {
     const std::size_t n = static_cast<std::size_t>(in.components);
+    out.reserve(out.size() + in.count);
     for (std::size_t i = 0; i < in.count; ++i)
         out.push_back(convert(&in.values[i * n], in.components));
 }
@@ -646,10 +662,10 @@ std::string FileError(const std::filesystem::path& file, std::string_view messag
 // ---- 4. the public functions ---------------------------------------------------------------
 
 std::vector<std::shared_ptr<Mesh>> LoadMeshes(const std::filesystem::path& file,
-                                              std::string& error) {
+                                              std::string& error, std::string* warnings) {
     error.clear();
     try {
-        return ReadMeshes(ParseGlb(ReadBytes(file), file));
+        return ReadMeshes(ParseGlb(ReadBytes(file), file, warnings));
     } catch (const std::exception& e) {
         // Our own checks and also the library's (bad_alloc on absurd counts): never a crash.
         error = FileError(file, e.what());

@@ -46,9 +46,10 @@ namespace engine {
 
 // Every mesh in the file, in file order, named by its glTF mesh name (empty when the file gives
 // none), bounds computed. On failure: an empty vector and `error` says why; on success `error`
-// is cleared. A file without meshes is a failure.
+// is cleared. A file without meshes is a failure. With `warnings`, a fault the reader tolerated
+// is stored there instead of logged (the log is the main thread's: a loader thread passes it).
 std::vector<std::shared_ptr<Mesh>> LoadMeshes(const std::filesystem::path& file,
-                                              std::string& error);
+                                              std::string& error, std::string* warnings = nullptr);
 
 // The first mesh called `name` (the file's first mesh when `name` is empty), or null and
 // `error`. The whole file is checked, not only the mesh asked for.

@@ -30,6 +30,12 @@ void RegisterRenderTypes() {
     Assets::RegisterLoader(typeid(Texture2D), [](const std::filesystem::path& file, const std::string&,
                                                  std::string& error) -> std::shared_ptr<void> {
         return Texture2D::LoadPNG(file, error);
+    }, Assets::Threads::Any);
+    // A texture still being decoded by the loader thread gets its pixels on first use.
+    Assets::RegisterStandIn(typeid(Texture2D), [](const std::filesystem::path& file,
+                                                  std::function<std::shared_ptr<void>()> finish) -> std::shared_ptr<void> {
+        std::string error;
+        return Texture2D::Deferred(file, [finish] { return std::static_pointer_cast<Texture2D>(finish()); }, error);
     });
     // Every material file is checked by --check-content, used by a scene or not,
     Assets::RegisterCheckedKind("materials", ".json", typeid(Material));
