@@ -37,6 +37,12 @@ public:
     float rotationRatePerTravel = 0.0f;    // curl rate, degrees per unit of growth
     float totalRotationReduction = 0.0f;   // how much of the curl rate a long strip loses
     float travelLimit = 0.0f;              // spacing at which a new fiber is added
+    // The curl's axis, in degrees away from the strip's width (0 and 0: across the strip, so it
+    // rolls up in one plane). The lean turns it toward the outer face's normal: the strip then
+    // curls off sideways and shows its outer (skin) face. The pitch tilts it along the strip's
+    // length: the coils advance along the axis and the strip winds as a helix.
+    float curlAxisLean = 0.0f;
+    float curlAxisPitch = 0.0f;
     engine::Ref<engine::Transform> root;   // the "peel" object
     engine::Ref<engine::Rigidbody> rgbd;   // added when the strip is thrown with physics
     engine::Ref<engine::GameObject> front; // outer side (along the surface normal)
@@ -122,5 +128,7 @@ public:
 private:
     void PlaceCollider(const PeelFiber& fiber);
     void Curl();
+    // Strip-local axis of the curl at the newest fiber (see curlAxisLean).
+    engine::Vector3 CurlAxis() const;
     engine::Vector3 LiftedLocalPoint(const engine::RaycastHit& hit) const;
 };

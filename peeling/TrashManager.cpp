@@ -31,7 +31,8 @@ void TrashManager::Reflect(engine::TypeBuilder<TrashManager>& t) {
         .Field<&TrashManager::ejectForce>("ejectForce")
         .Field<&TrashManager::targetRelativeSpeed>("targetRelativeSpeed")
         .Field<&TrashManager::floor>("floor")
-        .Field<&TrashManager::trashDiscardPoint>("trashDiscardPoint");
+        .Field<&TrashManager::trashDiscardPoint>("trashDiscardPoint")
+        .Field<&TrashManager::ejectDrag>("ejectDrag");
 }
 
 void TrashManager::Awake() {
@@ -42,6 +43,10 @@ void TrashManager::Awake() {
 void TrashManager::AddPeelToTrash(std::shared_ptr<PeelBuilder> peelBuilder) {
     if (!peelBuilder) return;
     peelBuilder->EjectPeel(dontEjectWithPhysics, ejectForce);
+    if (peelBuilder->rgbd) {
+        peelBuilder->rgbd->SetDrag(ejectDrag);
+        peelBuilder->rgbd->SetAngularDrag(ejectDrag);
+    }
     if (peelBuilder->root) peelBuilder->root->SetParent(transform(), true);
     oldPeels.push_back(std::move(peelBuilder));
     ++thrownCount;
@@ -100,11 +105,12 @@ void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     root->SetLocalPosition(position);
 }
 
-void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const {
+void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) {
     // Landed: down at the floor, or the fall is over (a strip caught on the rim rests there).
     const bool atFloor = floor && root.position().y <= floor->position().y + LANDING_HEIGHT;
     if (!atFloor && now < peel.ejectTime + SHRINK_TIME) return;
     peel.landed = true;
+    ++landedCount;
     GameSound::StripLanded();
 }
 
