@@ -9,10 +9,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,79 @@ TEST_P(CurlRate, TurnsTheStripAboutTheCutByTheGrowthTimesTheRate) {
 INSTANTIATE_TEST_SUITE_P(PeelBuilder, CurlRate,
                          ::testing::Values(CurlCase{0.5f, -500.0f}, CurlCase{1.0f, -500.0f},
                                            CurlCase{2.0f, -380.0f}, CurlCase{4.0f, -320.0f}));
+
+// Grows a strip along +X on a surface facing +Y (the skin's normal), in steps of 0.01 with a
+// fiber every TRAVEL_LIMIT, as the peeler does; returns each fiber's centre and normal in the
+// world, oldest first.
+struct StripShape {
+    std::vector<Vector3> points, normals;
+};
+StripShape GrowAlongX(PeelBuilder& strip, float length, engine::Vector2 uvU, engine::Vector2 uvD) {
+    constexpr float STEP = 0.01f;
+    for (float x = STEP; x <= length; x += STEP) {
+        const engine::RaycastHit knife = Hit(Vector3(x, 0, 0));
+        if (strip.WillExceedTravelLimit(knife.point)) strip.AddFiber(knife, 0.05f, Vector3(0.0f), uvU, uvD);
+        strip.UpdateLastFibers(knife, uvU, uvD);
+    }
+    StripShape shape;
+    for (const PeelFiber& f : strip.fibers) {
+        shape.points.push_back(strip.root->TransformPoint(f.ShiftedPoint));
+        shape.normals.push_back(engine::Normalized(strip.root->TransformDirection(f.normal)));
+    }
+    return shape;
+}
+
+struct CurlAxisCase {
+    float lean, pitch;
+    bool planar;      // every fiber in one plane across the strip's width
+    bool skinOutside; // the skin's normal points away from the curl's centre
+};
+
+class CurlAxis : public PeelBuilderTest, public ::testing::WithParamInterface<CurlAxisCase> {};
+
+TEST_P(CurlAxis, ShapesTheStripAsARollOrAHelix) {
+    auto strip = NewStrip();
+    strip->rotationRatePerTravel = -360.0f;
+    strip->totalRotationReduction = 0.0f;
+    strip->curlAxisLean = GetParam().lean;
+    strip->curlAxisPitch = GetParam().pitch;
+    const StripShape shape = GrowAlongX(*strip, 1.5f, UV_U, UV_D);
+    ASSERT_GT(shape.points.size(), 12u);
+
+    // Tangents of the centre line; a roll keeps them in one plane, a helix turns them about
+    // its axis at a constant angle.
+    std::vector<Vector3> tangents;
+    for (std::size_t i = 1; i < shape.points.size(); ++i)
+        tangents.push_back(engine::Normalized(shape.points[i] - shape.points[i - 1]));
+    const std::size_t n = tangents.size();
+    const Vector3 axis = engine::Normalized(engine::Cross(tangents[2] - tangents[1], tangents[n - 2] - tangents[n - 3]));
+    float minAngle = 180.0f, maxAngle = 0.0f;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const float a = engine::Angle(axis, tangents[i]);
+        minAngle = std::min(minAngle, a);
+        maxAngle = std::max(maxAngle, a);
+    }
+    EXPECT_LT(maxAngle - minAngle, 2.0f) << "a constant angle to one axis";
+    if (GetParam().planar) EXPECT_NEAR(minAngle, 90.0f, 5.0f) << "(nearly) a roll in one plane";
+    else EXPECT_LT(maxAngle, 80.0f) << "the coils advance along the axis";
+
+    // Where the strip bends toward: the skin's normal against the change of the tangent.
+    int outside = 0, samples = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const Vector3 bend = tangents[i + 1] - tangents[i];
+        if (engine::Magnitude(bend) < 1e-4f) continue;
+        ++samples;
+        if (engine::Dot(bend, shape.normals[i + 1]) < 0.0f) ++outside;
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_EQ(GetParam().skinOutside ? samples : 0, outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeelBuilder, CurlAxis,
+                         ::testing::Values(CurlAxisCase{0.0f, 0.0f, true, false},   // the plain roll: skin inside
+                                           CurlAxisCase{120.0f, 0.0f, true, true},  // leaned past the face: skin outside
+                                           CurlAxisCase{120.0f, 25.0f, false, true}, // and pitched: a helix
+                                           CurlAxisCase{60.0f, 25.0f, false, false}));
 
 TEST_F(PeelBuilderTest, AMoveWithoutGrowthCarriesTheLastCurlOnAtEightyFivePercent) {
     auto strip = NewStrip();
