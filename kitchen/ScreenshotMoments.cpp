@@ -71,7 +71,10 @@ void ScreenshotMoments::BinMoments(float now) {
     const TrashManager* trash = TrashManager::instance.get();
     const int landed = trash ? trash->landedCount : 0;
     Once("bin", landed >= 1, 0.0f, now);
-    Once("bin_pile", landed >= TrashManager::PILE_STRIPS, TrashManager::PILE_SECONDS, now);
+    // A fruit peeled in fewer strips shows the pile it made as the peel completes, while the
+    // bin is still in view.
+    const bool pile = landed >= TrashManager::PILE_STRIPS || (landed >= 1 && PeelSandbox::Progress() >= 1.0f);
+    Once("bin_pile", pile, TrashManager::PILE_SECONDS, now);
 }
 
 void ScreenshotMoments::KitchenMoments(float now) {

@@ -100,7 +100,9 @@ void PeelSandbox::TakeBinScreenshots() {
         binShot_ = true;
         engine::ScreenCapture::CaptureScreenshot(fmt::format("{0}_bin.png", activeFruit));
     }
-    if (pileSince_ < 0.0f && landed >= TrashManager::PILE_STRIPS) pileSince_ = now;
+    // A fruit peeled in fewer strips shows the pile it made as the peel completes.
+    const bool pile = landed >= TrashManager::PILE_STRIPS || (landed >= 1 && Progress() >= 1.0f);
+    if (pileSince_ < 0.0f && pile) pileSince_ = now;
     if (!pileShot_ && pileSince_ >= 0.0f && now - pileSince_ >= TrashManager::PILE_SECONDS) {
         pileShot_ = true;
         engine::ScreenCapture::CaptureScreenshot(fmt::format("{0}_bin_pile.png", activeFruit));

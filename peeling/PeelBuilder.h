@@ -51,7 +51,8 @@ public:
     float backThickness = 0.0f;
     float ejectYpos = 0.0f;                                // world height of the root when thrown
     float ejectTime = 0.0f;                                // game time when thrown, seconds
-    bool landed = false;                                   // came to rest in the bin (its landing sounded)
+    bool landed = false;                                   // came down in the bin (its landing sounded)
+    bool settled = false;                                  // and lies there at rest (counted by the bin)
     std::vector<engine::Ref<engine::Transform>> colliders; // pooled, one every 10 fibers
     std::shared_ptr<engine::Mesh> fiberFrontMesh;          // "fberFrontMesh"
     std::shared_ptr<engine::Mesh> fiberBackMesh;           // "fberBackMesh"

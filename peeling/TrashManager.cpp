@@ -23,6 +23,8 @@ constexpr int LONG_STRIP_FIBERS = 350;
 constexpr float SINK_SPEED = 0.02f;     // units per second
 constexpr float LONG_SINK_SPEED = 0.2f; // for strips of LONG_STRIP_FIBERS or more
 constexpr float LANDING_HEIGHT = 0.05f;  // above the floor: a falling strip has landed
+constexpr float SETTLED_SPEED = 0.5f;    // units per second: a landed strip this slow lies in the bin
+constexpr float SETTLED_HEIGHT = 0.2f;   // and this near the floor (a coil's root is off the floor)
 
 } // namespace
 
@@ -82,6 +84,7 @@ void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     engine::Transform* root = peel.root;
     if (!root) return;
     if (!peel.landed) SoundLanding(peel, *root, now);
+    if (peel.landed && !peel.settled) CountSettled(peel, *root);
     if (now < peel.ejectTime + SHRINK_TIME) {
         if (!floor) return;
         // 1 at the throw height, 0 at the floor: the strip shrinks to MIN_SCALE as it falls.
@@ -105,13 +108,21 @@ void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     root->SetLocalPosition(position);
 }
 
-void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) {
+void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const {
     // Landed: down at the floor, or the fall is over (a strip caught on the rim rests there).
     const bool atFloor = floor && root.position().y <= floor->position().y + LANDING_HEIGHT;
     if (!atFloor && now < peel.ejectTime + SHRINK_TIME) return;
     peel.landed = true;
-    ++landedCount;
     GameSound::StripLanded();
+}
+
+void TrashManager::CountSettled(PeelBuilder& peel, const engine::Transform& root) {
+    // Lying in the bin: near its floor (not caught above it, on the fruit or the next strip)
+    // and slow (a strip still moving fast is passing the floor or sliding off).
+    if (!floor || root.position().y > floor->position().y + SETTLED_HEIGHT) return;
+    if (peel.rgbd && !peel.rgbd->isKinematic() && engine::Magnitude(peel.rgbd->velocity()) > SETTLED_SPEED) return;
+    peel.settled = true;
+    ++landedCount;
 }
 
 void TrashManager::OnDestroy() {

@@ -39,7 +39,7 @@ class TrashManager : public engine::Component {
     // -- Run time ----------------------------------------------------------------------------
     std::vector<std::shared_ptr<PeelBuilder>> oldPeels; // thrown strips still here, oldest first
     int thrownCount = 0; // strips thrown into this bin since it was made (readouts, summaries)
-    int landedCount = 0; // of those, strips that have come down in the bin (its pictures)
+    int landedCount = 0; // of those, strips that have landed and come to rest here (its pictures)
 
     // Throws the strip (EjectPeel with this bin's settings), parents its root under the bin
     // keeping its world pose, and keeps it until it is disposed of.
@@ -55,5 +55,6 @@ private:
     // Never ends: one pass over oldPeels per frame (shrink, rest, still and sink).
     engine::Routine SuckIn();
     void SuckInStep(PeelBuilder& peel, float now);
-    void SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now);
+    void SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const;
+    void CountSettled(PeelBuilder& peel, const engine::Transform& root);
 };

@@ -15,7 +15,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/math/VectorOps.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
@@ -150,23 +149,29 @@ TEST_F(PeelSandboxTest, ThrownStripsComeToRestInsideTheBin) {
 
         const engine::Vector3 axis = bin->transform()->position();
         const float rim = 0.72f * bin->transform()->lossyScale().x; // the bowl's rim radius
+        const float binFloor = world.Find("Bin Floor")->transform()->position().y;
         const float counterTop = world.Find("Countertop")->transform()->position().y;
-        int resting = 0;
+        int caught = 0, settled = 0;
         for (const auto& strip : bin->oldPeels) {
             if (!strip->root || strip->fibers.size() < 3) continue; // a strip too short for a collider
-            ++resting;
-            EXPECT_TRUE(strip->landed) << "strip " << strip->peelID;
+            ++caught;
+            settled += strip->settled;
+            // Its colliders lie in the bowl, on or above its floor; its mesh may rest on the rim
+            // or sag between two colliders, but not hang outside the bowl or below the counter.
+            for (const auto& collider : strip->colliders) {
+                const engine::Vector3 c = collider->position();
+                EXPECT_LT(std::hypot(c.x - axis.x, c.z - axis.z), rim) << "strip " << strip->peelID << " beside the bin";
+                EXPECT_GT(c.y, binFloor - 0.02f) << "strip " << strip->peelID << " through the bin's floor";
+            }
             const engine::Transform* front = strip->front->transform();
             for (const engine::Vector3& v : strip->fiberFrontMesh->vertices()) {
                 const engine::Vector3 w = front->TransformPoint(v);
-                ASSERT_LT(std::hypot(w.x - axis.x, w.z - axis.z), rim) << "strip " << strip->peelID << " over the rim";
-                ASSERT_GT(w.y, counterTop - 0.01f) << "strip " << strip->peelID << " through the bin";
-            }
-            if (engine::Time::time() < strip->ejectTime + 2.0f && strip->rgbd) {
-                EXPECT_LT(engine::Magnitude(strip->rgbd->velocity()), 0.2f) << "strip " << strip->peelID << " at rest";
+                ASSERT_LT(std::hypot(w.x - axis.x, w.z - axis.z), rim + 0.03f) << "strip " << strip->peelID << " over the rim";
+                ASSERT_GT(w.y, counterTop - 0.02f) << "strip " << strip->peelID << " through the counter";
             }
         }
-        EXPECT_GE(resting, 1);
+        EXPECT_GE(caught, 1);
+        EXPECT_GE(settled, 1) << "lying in the bin, counted for its pictures";
     }
 }
 

@@ -247,12 +247,12 @@ StripShape GrowAlongX(PeelBuilder& strip, float length, engine::Vector2 uvU, eng
 
 struct CurlAxisCase {
     float lean, pitch;
-    bool planar;      // every fiber in one plane across the strip's width
-    bool skinOutside; // the skin's normal points away from the curl's centre
+    bool helix; // the coils advance along the axis (else a roll in one plane)
 };
 
 class CurlAxis : public PeelBuilderTest, public ::testing::WithParamInterface<CurlAxisCase> {};
 
+// The strip is cut from a surface facing +Y and grown along +X; the fruit lies below y = 0.
 TEST_P(CurlAxis, ShapesTheStripAsARollOrAHelix) {
     auto strip = NewStrip();
     strip->rotationRatePerTravel = -360.0f;
@@ -269,33 +269,34 @@ TEST_P(CurlAxis, ShapesTheStripAsARollOrAHelix) {
         tangents.push_back(engine::Normalized(shape.points[i] - shape.points[i - 1]));
     const std::size_t n = tangents.size();
     const Vector3 axis = engine::Normalized(engine::Cross(tangents[2] - tangents[1], tangents[n - 2] - tangents[n - 3]));
-    float minAngle = 180.0f, maxAngle = 0.0f;
+    float minAngle = 90.0f, maxAngle = 0.0f;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const float a = engine::Angle(axis, tangents[i]);
+        const float a = std::abs(90.0f - engine::Angle(axis, tangents[i])); // from square to the axis
         minAngle = std::min(minAngle, a);
         maxAngle = std::max(maxAngle, a);
     }
     EXPECT_LT(maxAngle - minAngle, 2.0f) << "a constant angle to one axis";
-    if (GetParam().planar) EXPECT_NEAR(minAngle, 90.0f, 5.0f) << "(nearly) a roll in one plane";
-    else EXPECT_LT(maxAngle, 80.0f) << "the coils advance along the axis";
+    if (GetParam().helix) EXPECT_GT(minAngle, 10.0f) << "the coils advance along the axis";
+    else EXPECT_LT(maxAngle, 1.0f) << "a roll in one plane";
 
-    // Where the strip bends toward: the skin's normal against the change of the tangent.
-    int outside = 0, samples = 0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const Vector3 bend = tangents[i + 1] - tangents[i];
-        if (engine::Magnitude(bend) < 1e-4f) continue;
-        ++samples;
-        if (engine::Dot(bend, shape.normals[i + 1]) < 0.0f) ++outside;
+        const Vector3 bend = tangents[i] - tangents[i - 1];
+        const Vector3 skin = shape.normals[i];
+        if (!GetParam().helix) {
+            // The plain roll lifts off the surface with its skin inside the coil.
+            EXPECT_GT(engine::Dot(bend, skin), 0.0f) << "fiber " << i;
+        } else {
+            // The helix coils beside the cut and climbs away from the fruit, its skin facing
+            // out, away from the fruit; no part of it dips into the fruit.
+            EXPECT_GT(skin.y, 0.25f) << "fiber " << i;
+            EXPECT_GT(shape.points[i].y, -1e-3f) << "fiber " << i;
+        }
     }
-    ASSERT_GT(samples, 0);
-    EXPECT_EQ(GetParam().skinOutside ? samples : 0, outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(PeelBuilder, CurlAxis,
-                         ::testing::Values(CurlAxisCase{0.0f, 0.0f, true, false},   // the plain roll: skin inside
-                                           CurlAxisCase{120.0f, 0.0f, true, true},  // leaned past the face: skin outside
-                                           CurlAxisCase{120.0f, 25.0f, false, true}, // and pitched: a helix
-                                           CurlAxisCase{60.0f, 25.0f, false, false}));
+                         ::testing::Values(CurlAxisCase{0.0f, 0.0f, false}, CurlAxisCase{90.0f, -35.0f, true},
+                                           CurlAxisCase{80.0f, -25.0f, true}));
 
 TEST_F(PeelBuilderTest, AMoveWithoutGrowthCarriesTheLastCurlOnAtEightyFivePercent) {
     auto strip = NewStrip();

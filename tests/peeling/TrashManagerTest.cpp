@@ -89,9 +89,21 @@ TEST_F(TrashManagerTest, AThrownStripTakesTheBinsDragAndItsLandingIsCounted) {
     EXPECT_FLOAT_EQ(strip->rgbd->drag(), 3.0f);
     EXPECT_FLOAT_EQ(strip->rgbd->angularDrag(), 3.0f);
     EXPECT_EQ(bin->landedCount, 0);
-    strip->root->SetPosition(Vector3(0, 0.92f, 0)); // down at the floor
+
+    // Down at the floor but still dropping fast: passing through, not lying in the bin.
+    strip->root->SetPosition(Vector3(0, 0.92f, 0));
+    strip->rgbd->SetVelocity(Vector3(0, -3, 0));
     Frame();
-    EXPECT_TRUE(strip->landed);
+    EXPECT_TRUE(strip->landed) << "its landing sounds";
+    EXPECT_FALSE(strip->settled);
+    EXPECT_EQ(bin->landedCount, 0);
+
+    // At rest there: counted once.
+    strip->root->SetPosition(Vector3(0, 0.92f, 0));
+    strip->rgbd->SetUseGravity(false);
+    strip->rgbd->SetVelocity(Vector3(0.0f));
+    Frame();
+    EXPECT_TRUE(strip->settled);
     EXPECT_EQ(bin->landedCount, 1);
     Frame();
     EXPECT_EQ(bin->landedCount, 1) << "once per strip";
