@@ -7,6 +7,7 @@
 #include "kitchen/Plate.h"
 #include "kitchen/Slicer.h"
 #include "knife/PeelSandbox.h"
+#include "peeling/TrashManager.h"
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,7 @@ void ScreenshotMoments::Reflect(engine::TypeBuilder<ScreenshotMoments>& t) {
         .Field<&ScreenshotMoments::startDelay>("startDelay")
         .Field<&ScreenshotMoments::midPeel>("midPeel")
         .Field<&ScreenshotMoments::kitchen>("kitchen")
+        .Field<&ScreenshotMoments::bin>("bin")
         .Field<&ScreenshotMoments::completionPanel>("completionPanel")
         .Field<&ScreenshotMoments::completionDelay>("completionDelay");
 }
@@ -51,6 +53,7 @@ void ScreenshotMoments::Update() {
         midTaken_ = true;
         Take("mid");
     }
+    if (bin) BinMoments(now);
     if (kitchen) KitchenMoments(now);
     if (completionPanel && !completionTaken_) {
         if (!completionPanel->activeInHierarchy()) {
@@ -62,6 +65,16 @@ void ScreenshotMoments::Update() {
             Take("complete");
         }
     }
+}
+
+void ScreenshotMoments::BinMoments(float now) {
+    const TrashManager* trash = TrashManager::instance.get();
+    const int landed = trash ? trash->landedCount : 0;
+    Once("bin", landed >= 1, 0.0f, now);
+    // A fruit peeled in fewer strips shows the pile it made as the peel completes, while the
+    // bin is still in view.
+    const bool pile = landed >= TrashManager::PILE_STRIPS || (landed >= 1 && PeelSandbox::Progress() >= 1.0f);
+    Once("bin_pile", pile, TrashManager::PILE_SECONDS, now);
 }
 
 void ScreenshotMoments::KitchenMoments(float now) {

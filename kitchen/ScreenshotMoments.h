@@ -1,7 +1,8 @@
 // ScreenshotMoments: pictures of a scene's moments for the screenshot folder (--screenshots):
 // a while after the scene starts, when the peel passes halfway, the kitchen's moments (produce
 // arriving on the board, a cut part falling, a group split, the plate mid-decoration, the coin
-// burst in flight), and once the completion panel has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
+// burst in flight), the first peel strip landing in the bin and the bin holding several, and
+// once the completion panel has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
 // level number in two digits.
 #pragma once
 
@@ -19,6 +20,7 @@ class ScreenshotMoments : public engine::Component {
     float startDelay = 1.0f;                      // seconds after start; below 0: no picture
     bool midPeel = true;                          // a picture at half the peel
     bool kitchen = true;                          // the kitchen's moments, where the level has them
+    bool bin = true;                              // the first strip landing in the bin, and several there
     engine::Ref<engine::GameObject> completionPanel; // a picture once it has shown a while
     float completionDelay = 1.0f;                 // seconds the panel shows first
 
@@ -32,6 +34,7 @@ class ScreenshotMoments : public engine::Component {
 
 private:
     void Take(const char* moment);
+    void BinMoments(float now);
     void KitchenMoments(float now);
     // Takes `moment` once, `delay` seconds after `happened` first holds.
     void Once(const char* moment, bool happened, float delay, float now);

@@ -3,10 +3,12 @@
 
 #include "peeling/MeshPeeler.h"
 #include "peeling/PeelableController.h"
+#include "peeling/TrashManager.h"
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ScreenCapture.h"
 
@@ -63,6 +65,7 @@ void PeelSandbox::Update() {
         return;
     }
     TakeDueScreenshots();
+    TakeBinScreenshots();
 }
 
 void PeelSandbox::SwitchToNextFruit() {
@@ -85,5 +88,23 @@ void PeelSandbox::TakeDueScreenshots() {
         const int percent = static_cast<int>(std::lround(SHOT_PROGRESS[nextShot_] * 100.0f));
         engine::ScreenCapture::CaptureScreenshot(fmt::format("{0}_{1:02}.png", activeFruit, percent));
         ++nextShot_;
+    }
+}
+
+void PeelSandbox::TakeBinScreenshots() {
+    if (engine::ScreenCapture::screenshotFolder().empty()) return;
+    const TrashManager* bin = TrashManager::instance.get();
+    const int landed = bin ? bin->landedCount : 0;
+    const float now = engine::Time::time();
+    if (!binShot_ && landed >= 1) {
+        binShot_ = true;
+        engine::ScreenCapture::CaptureScreenshot(fmt::format("{0}_bin.png", activeFruit));
+    }
+    // A fruit peeled in fewer strips shows the pile it made as the peel completes.
+    const bool pile = landed >= TrashManager::PILE_STRIPS || (landed >= 1 && Progress() >= 1.0f);
+    if (pileSince_ < 0.0f && pile) pileSince_ = now;
+    if (!pileShot_ && pileSince_ >= 0.0f && now - pileSince_ >= TrashManager::PILE_SECONDS) {
+        pileShot_ = true;
+        engine::ScreenCapture::CaptureScreenshot(fmt::format("{0}_bin_pile.png", activeFruit));
     }
 }

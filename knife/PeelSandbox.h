@@ -1,7 +1,8 @@
 // PeelSandbox: the director of the peel sandbox scene. The scene holds several fruits, all
 // inactive in the file; the sandbox wakes the one asked for (by the command line, or the next
 // one after the switch key, which reloads the scene) and, when a screenshot folder is set,
-// takes a picture as the peel passes 25, 50 and 90 percent.
+// takes a picture as the peel passes 25, 50 and 90 percent, as the first strip lands in the bin
+// and once several lie there.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -42,7 +43,10 @@ class PeelSandbox : public engine::Component {
 private:
     void SwitchToNextFruit();
     void TakeDueScreenshots();
+    void TakeBinScreenshots();
 
     std::size_t nextShot_ = 0;
+    bool binShot_ = false, pileShot_ = false;
+    float pileSince_ = -1.0f; // when the pile's strips had landed
     static inline std::string requested_;
 };

@@ -65,6 +65,8 @@ void MeshPeeler::Reflect(engine::TypeBuilder<MeshPeeler>& t) {
         .Field<&MeshPeeler::peelDivisionLength>("peelDivisionLength")
         .Field<&MeshPeeler::rotationPerTravelUnit>("rotationPerTravelUnit")
         .Field<&MeshPeeler::rotationReductionMax>("rotationReductionMax")
+        .Field<&MeshPeeler::curlAxisLean>("curlAxisLean")
+        .Field<&MeshPeeler::curlAxisPitch>("curlAxisPitch")
         .Field<&MeshPeeler::extrusion>("extrusion")
         .Field<&MeshPeeler::arcVertices>("arcVertices")
         .Field<&MeshPeeler::widthSmoothingLerpRate>("widthSmoothingLerpRate")

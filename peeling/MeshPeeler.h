@@ -48,6 +48,8 @@ class MeshPeeler : public engine::Component {
     float peelDivisionLength = 0.1f;      // fiber spacing of new strips (their travelLimit)
     float rotationPerTravelUnit = -500.0f; // curl rate of new strips, degrees per unit of length
     float rotationReductionMax = -240.0f; // how much of the curl rate long strips lose
+    float curlAxisLean = 0.0f;            // degrees: new strips' curl axis leans toward their outer face
+    float curlAxisPitch = 0.0f;           // degrees: and tilts along their length (a helix)
     float extrusion = 0.002f;             // the hit point is lifted this far along its normal
     int arcVertices = 24;                 // rim points in each rounded end of a strip
     float widthSmoothingLerpRate = 20.0f;   // per second: strip width following the measured one

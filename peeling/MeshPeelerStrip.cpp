@@ -74,6 +74,8 @@ void MeshPeeler::StartStrip(const engine::RaycastHit& hit, float halfPeelWidth, 
                             const Vector2& uvU, const Vector2& uvD) {
     peelBuilder = std::make_shared<PeelBuilder>(PeelableController::instance.get(), hit, rotationPerTravelUnit,
                                                 rotationReductionMax, peelDivisionLength, arcVertices);
+    peelBuilder->curlAxisLean = curlAxisLean;
+    peelBuilder->curlAxisPitch = curlAxisPitch;
     // Two coincident fibers: the older one stays, the newer one follows the knife.
     peelBuilder->AddFiber(hit, halfPeelWidth, rootOffset, uvU, uvD);
     peelBuilder->AddFiber(hit, halfPeelWidth, rootOffset, uvU, uvD);

@@ -18,6 +18,7 @@
 #include "peeling/PeelableController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using engine::Vector2;
@@ -165,7 +166,7 @@ void PeelBuilder::Curl() {
 
     const PeelFiber& newest = *lastFiber_0();
     const Vector3 pivot = root->TransformPoint(newest.basePoint);
-    const Vector3 axis = root->TransformDirection(newest.upOffset);
+    const Vector3 axis = root->TransformDirection(CurlAxis());
 
     float rate = rotationRatePerTravel;
     const float total = GetTotalFiberLength();
@@ -179,6 +180,19 @@ void PeelBuilder::Curl() {
     if (lastNormalizedRotation != 0.0f) speed = engine::Lerp(lastNormalizedRotation, speed, 0.15f);
     lastNormalizedRotation = speed;
     root->RotateAround(pivot, axis, speed * dt);
+}
+
+engine::Vector3 PeelBuilder::CurlAxis() const {
+    const PeelFiber& newest = *lastFiber_0();
+    if (curlAxisLean == 0.0f && curlAxisPitch == 0.0f) return newest.upOffset;
+    // Strip-local: across the strip, leaned toward its outer face, then tilted along its length.
+    const Vector3 across = engine::Normalized(newest.upOffset);
+    const Vector3 outward = engine::Normalized(newest.normal);
+    const Vector3 along = engine::Normalized(GetTravelVec());
+    const float lean = curlAxisLean * engine::DEG2RAD;
+    const float pitch = curlAxisPitch * engine::DEG2RAD;
+    const Vector3 leaned = across * std::cos(lean) + outward * std::sin(lean);
+    return leaned * std::cos(pitch) + along * std::sin(pitch);
 }
 
 // -- Queries ------------------------------------------------------------------------------------

@@ -37,6 +37,12 @@ public:
     float rotationRatePerTravel = 0.0f;    // curl rate, degrees per unit of growth
     float totalRotationReduction = 0.0f;   // how much of the curl rate a long strip loses
     float travelLimit = 0.0f;              // spacing at which a new fiber is added
+    // The curl's axis, in degrees away from the strip's width (0 and 0: across the strip, so it
+    // rolls up in one plane). The lean turns it toward the outer face's normal: the strip then
+    // curls off sideways and shows its outer (skin) face. The pitch tilts it along the strip's
+    // length: the coils advance along the axis and the strip winds as a helix.
+    float curlAxisLean = 0.0f;
+    float curlAxisPitch = 0.0f;
     engine::Ref<engine::Transform> root;   // the "peel" object
     engine::Ref<engine::Rigidbody> rgbd;   // added when the strip is thrown with physics
     engine::Ref<engine::GameObject> front; // outer side (along the surface normal)
@@ -45,7 +51,8 @@ public:
     float backThickness = 0.0f;
     float ejectYpos = 0.0f;                                // world height of the root when thrown
     float ejectTime = 0.0f;                                // game time when thrown, seconds
-    bool landed = false;                                   // came to rest in the bin (its landing sounded)
+    bool landed = false;                                   // came down in the bin (its landing sounded)
+    bool settled = false;                                  // and lies there at rest (counted by the bin)
     std::vector<engine::Ref<engine::Transform>> colliders; // pooled, one every 10 fibers
     std::shared_ptr<engine::Mesh> fiberFrontMesh;          // "fberFrontMesh"
     std::shared_ptr<engine::Mesh> fiberBackMesh;           // "fberBackMesh"
@@ -122,5 +129,7 @@ public:
 private:
     void PlaceCollider(const PeelFiber& fiber);
     void Curl();
+    // Strip-local axis of the curl at the newest fiber (see curlAxisLean).
+    engine::Vector3 CurlAxis() const;
     engine::Vector3 LiftedLocalPoint(const engine::RaycastHit& hit) const;
 };

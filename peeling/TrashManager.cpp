@@ -23,6 +23,8 @@ constexpr int LONG_STRIP_FIBERS = 350;
 constexpr float SINK_SPEED = 0.02f;     // units per second
 constexpr float LONG_SINK_SPEED = 0.2f; // for strips of LONG_STRIP_FIBERS or more
 constexpr float LANDING_HEIGHT = 0.05f;  // above the floor: a falling strip has landed
+constexpr float SETTLED_SPEED = 0.5f;    // units per second: a landed strip this slow lies in the bin
+constexpr float SETTLED_HEIGHT = 0.2f;   // and this near the floor (a coil's root is off the floor)
 
 } // namespace
 
@@ -31,7 +33,8 @@ void TrashManager::Reflect(engine::TypeBuilder<TrashManager>& t) {
         .Field<&TrashManager::ejectForce>("ejectForce")
         .Field<&TrashManager::targetRelativeSpeed>("targetRelativeSpeed")
         .Field<&TrashManager::floor>("floor")
-        .Field<&TrashManager::trashDiscardPoint>("trashDiscardPoint");
+        .Field<&TrashManager::trashDiscardPoint>("trashDiscardPoint")
+        .Field<&TrashManager::ejectDrag>("ejectDrag");
 }
 
 void TrashManager::Awake() {
@@ -42,6 +45,10 @@ void TrashManager::Awake() {
 void TrashManager::AddPeelToTrash(std::shared_ptr<PeelBuilder> peelBuilder) {
     if (!peelBuilder) return;
     peelBuilder->EjectPeel(dontEjectWithPhysics, ejectForce);
+    if (peelBuilder->rgbd) {
+        peelBuilder->rgbd->SetDrag(ejectDrag);
+        peelBuilder->rgbd->SetAngularDrag(ejectDrag);
+    }
     if (peelBuilder->root) peelBuilder->root->SetParent(transform(), true);
     oldPeels.push_back(std::move(peelBuilder));
     ++thrownCount;
@@ -77,6 +84,7 @@ void TrashManager::SuckInStep(PeelBuilder& peel, float now) {
     engine::Transform* root = peel.root;
     if (!root) return;
     if (!peel.landed) SoundLanding(peel, *root, now);
+    if (peel.landed && !peel.settled) CountSettled(peel, *root);
     if (now < peel.ejectTime + SHRINK_TIME) {
         if (!floor) return;
         // 1 at the throw height, 0 at the floor: the strip shrinks to MIN_SCALE as it falls.
@@ -106,6 +114,15 @@ void TrashManager::SoundLanding(PeelBuilder& peel, const engine::Transform& root
     if (!atFloor && now < peel.ejectTime + SHRINK_TIME) return;
     peel.landed = true;
     GameSound::StripLanded();
+}
+
+void TrashManager::CountSettled(PeelBuilder& peel, const engine::Transform& root) {
+    // Lying in the bin: near its floor (not caught above it, on the fruit or the next strip)
+    // and slow (a strip still moving fast is passing the floor or sliding off).
+    if (!floor || root.position().y > floor->position().y + SETTLED_HEIGHT) return;
+    if (peel.rgbd && !peel.rgbd->isKinematic() && engine::Magnitude(peel.rgbd->velocity()) > SETTLED_SPEED) return;
+    peel.settled = true;
+    ++landedCount;
 }
 
 void TrashManager::OnDestroy() {

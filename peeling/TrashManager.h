@@ -20,6 +20,10 @@ class TrashManager : public engine::Component {
 
     static inline engine::Ref<TrashManager> instance;
 
+    // The pictures of a bin holding several strips: this many have landed, and this long ago.
+    static constexpr int PILE_STRIPS = 3;
+    static constexpr float PILE_SECONDS = 0.5f;
+
     // -- Authored ----------------------------------------------------------------------------
     bool dontEjectWithPhysics = false; // throw strips without a physics body
     float ejectForce = 0.75f;          // impulse given to a thrown strip
@@ -27,10 +31,15 @@ class TrashManager : public engine::Component {
     engine::Vector3 targetRelativeSpeed{0.0f};
     engine::Ref<engine::Transform> floor;             // floor level for the shrinking
     engine::Ref<engine::Transform> trashDiscardPoint; // strips below its height are disposed of
+    // Air drag (1/s) of a thrown strip's body, along and about its axes. A light strip drifts
+    // down instead of dropping like a stone: at a stone's speed its thin colliders would pass
+    // through the bin's floor between two physics steps.
+    float ejectDrag = 0.0f;
 
     // -- Run time ----------------------------------------------------------------------------
     std::vector<std::shared_ptr<PeelBuilder>> oldPeels; // thrown strips still here, oldest first
     int thrownCount = 0; // strips thrown into this bin since it was made (readouts, summaries)
+    int landedCount = 0; // of those, strips that have landed and come to rest here (its pictures)
 
     // Throws the strip (EjectPeel with this bin's settings), parents its root under the bin
     // keeping its world pose, and keeps it until it is disposed of.
@@ -47,4 +56,5 @@ private:
     engine::Routine SuckIn();
     void SuckInStep(PeelBuilder& peel, float now);
     void SoundLanding(PeelBuilder& peel, const engine::Transform& root, float now) const;
+    void CountSettled(PeelBuilder& peel, const engine::Transform& root);
 };

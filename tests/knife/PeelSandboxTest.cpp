@@ -11,11 +11,16 @@
 #include "engine/content/Assets.h"
 #include "engine/content/BuildSettings.h"
 #include "engine/core/Application.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/math/VectorOps.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace knifetest {
@@ -117,6 +122,57 @@ TEST_F(PeelSandboxTest, AFingerDragPeelsSkinAndThrowsTheStripIntoTheBin) {
     const engine::Text* readout = world.Find("Debug Readout")->GetComponent<engine::Text>();
     EXPECT_NE(std::string::npos, readout->text.find(fmt::format("strips {0}", TrashManager::instance->thrownCount)))
         << readout->text;
+}
+
+// Strips thrown while peeling fall into the bin and lie there, inside its rim and above the
+// counter, until the bin's own rules sink them (two seconds after the throw).
+TEST_F(PeelSandboxTest, ThrownStripsComeToRestInsideTheBin) {
+    for (const std::string fruit : {"apple", "orange", "kiwi"}) {
+        SCOPED_TRACE(fruit);
+        Load(fruit);
+        engine::Vector2 finger(470, 1000);
+        Pointer(InputEventType::PointerDown, finger);
+        Step();
+        for (int i = 0; i < 120; ++i) {
+            finger.y += i < 60 ? -3.0f : 3.0f;
+            Pointer(InputEventType::PointerMove, finger);
+            Step();
+        }
+        Pointer(InputEventType::PointerUp, finger);
+        Step(2);
+        TrashManager* bin = TrashManager::instance.get();
+        ASSERT_TRUE(bin);
+        ASSERT_FALSE(bin->oldPeels.empty());
+        const std::shared_ptr<PeelBuilder> last = bin->oldPeels.back();
+        while (engine::Time::time() < last->ejectTime + 1.9f)
+            Step();
+
+        const engine::Vector3 axis = bin->transform()->position();
+        const float rim = 0.72f * bin->transform()->lossyScale().x; // the bowl's rim radius
+        const float binFloor = world.Find("Bin Floor")->transform()->position().y;
+        const float counterTop = world.Find("Countertop")->transform()->position().y;
+        int caught = 0, settled = 0;
+        for (const auto& strip : bin->oldPeels) {
+            if (!strip->root || strip->fibers.size() < 3) continue; // a strip too short for a collider
+            ++caught;
+            settled += strip->settled;
+            // Its colliders lie in the bowl, on or above its floor; its mesh may rest on the rim
+            // or sag between two colliders, but not hang outside the bowl or below the counter.
+            for (const auto& collider : strip->colliders) {
+                const engine::Vector3 c = collider->position();
+                EXPECT_LT(std::hypot(c.x - axis.x, c.z - axis.z), rim) << "strip " << strip->peelID << " beside the bin";
+                EXPECT_GT(c.y, binFloor - 0.02f) << "strip " << strip->peelID << " through the bin's floor";
+            }
+            const engine::Transform* front = strip->front->transform();
+            for (const engine::Vector3& v : strip->fiberFrontMesh->vertices()) {
+                const engine::Vector3 w = front->TransformPoint(v);
+                ASSERT_LT(std::hypot(w.x - axis.x, w.z - axis.z), rim + 0.03f) << "strip " << strip->peelID << " over the rim";
+                ASSERT_GT(w.y, counterTop - 0.02f) << "strip " << strip->peelID << " through the counter";
+            }
+        }
+        EXPECT_GE(caught, 1);
+        EXPECT_GE(settled, 1) << "lying in the bin, counted for its pictures";
+    }
 }
 
 } // namespace

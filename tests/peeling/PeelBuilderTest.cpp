@@ -9,10 +9,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,80 @@ TEST_P(CurlRate, TurnsTheStripAboutTheCutByTheGrowthTimesTheRate) {
 INSTANTIATE_TEST_SUITE_P(PeelBuilder, CurlRate,
                          ::testing::Values(CurlCase{0.5f, -500.0f}, CurlCase{1.0f, -500.0f},
                                            CurlCase{2.0f, -380.0f}, CurlCase{4.0f, -320.0f}));
+
+// Grows a strip along +X on a surface facing +Y (the skin's normal), in steps of 0.01 with a
+// fiber every TRAVEL_LIMIT, as the peeler does; returns each fiber's centre and normal in the
+// world, oldest first.
+struct StripShape {
+    std::vector<Vector3> points, normals;
+};
+StripShape GrowAlongX(PeelBuilder& strip, float length, engine::Vector2 uvU, engine::Vector2 uvD) {
+    constexpr float STEP = 0.01f;
+    for (float x = STEP; x <= length; x += STEP) {
+        const engine::RaycastHit knife = Hit(Vector3(x, 0, 0));
+        if (strip.WillExceedTravelLimit(knife.point)) strip.AddFiber(knife, 0.05f, Vector3(0.0f), uvU, uvD);
+        strip.UpdateLastFibers(knife, uvU, uvD);
+    }
+    StripShape shape;
+    for (const PeelFiber& f : strip.fibers) {
+        shape.points.push_back(strip.root->TransformPoint(f.ShiftedPoint));
+        shape.normals.push_back(engine::Normalized(strip.root->TransformDirection(f.normal)));
+    }
+    return shape;
+}
+
+struct CurlAxisCase {
+    float lean, pitch;
+    bool helix; // the coils advance along the axis (else a roll in one plane)
+};
+
+class CurlAxis : public PeelBuilderTest, public ::testing::WithParamInterface<CurlAxisCase> {};
+
+// The strip is cut from a surface facing +Y and grown along +X; the fruit lies below y = 0.
+TEST_P(CurlAxis, ShapesTheStripAsARollOrAHelix) {
+    auto strip = NewStrip();
+    strip->rotationRatePerTravel = -360.0f;
+    strip->totalRotationReduction = 0.0f;
+    strip->curlAxisLean = GetParam().lean;
+    strip->curlAxisPitch = GetParam().pitch;
+    const StripShape shape = GrowAlongX(*strip, 1.5f, UV_U, UV_D);
+    ASSERT_GT(shape.points.size(), 12u);
+
+    // Tangents of the centre line; a roll keeps them in one plane, a helix turns them about
+    // its axis at a constant angle.
+    std::vector<Vector3> tangents;
+    for (std::size_t i = 1; i < shape.points.size(); ++i)
+        tangents.push_back(engine::Normalized(shape.points[i] - shape.points[i - 1]));
+    const std::size_t n = tangents.size();
+    const Vector3 axis = engine::Normalized(engine::Cross(tangents[2] - tangents[1], tangents[n - 2] - tangents[n - 3]));
+    float minAngle = 90.0f, maxAngle = 0.0f;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const float a = std::abs(90.0f - engine::Angle(axis, tangents[i])); // from square to the axis
+        minAngle = std::min(minAngle, a);
+        maxAngle = std::max(maxAngle, a);
+    }
+    EXPECT_LT(maxAngle - minAngle, 2.0f) << "a constant angle to one axis";
+    if (GetParam().helix) EXPECT_GT(minAngle, 10.0f) << "the coils advance along the axis";
+    else EXPECT_LT(maxAngle, 1.0f) << "a roll in one plane";
+
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const Vector3 bend = tangents[i] - tangents[i - 1];
+        const Vector3 skin = shape.normals[i];
+        if (!GetParam().helix) {
+            // The plain roll lifts off the surface with its skin inside the coil.
+            EXPECT_GT(engine::Dot(bend, skin), 0.0f) << "fiber " << i;
+        } else {
+            // The helix coils beside the cut and climbs away from the fruit, its skin facing
+            // out, away from the fruit; no part of it dips into the fruit.
+            EXPECT_GT(skin.y, 0.25f) << "fiber " << i;
+            EXPECT_GT(shape.points[i].y, -1e-3f) << "fiber " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PeelBuilder, CurlAxis,
+                         ::testing::Values(CurlAxisCase{0.0f, 0.0f, false}, CurlAxisCase{90.0f, -35.0f, true},
+                                           CurlAxisCase{80.0f, -25.0f, true}));
 
 TEST_F(PeelBuilderTest, AMoveWithoutGrowthCarriesTheLastCurlOnAtEightyFivePercent) {
     auto strip = NewStrip();

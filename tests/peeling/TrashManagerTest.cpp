@@ -81,6 +81,34 @@ TEST_F(TrashManagerTest, AThrownStripIsEjectedAndKeptUnderTheBinWhereItWas) {
     EXPECT_FALSE(still->rgbd);
 }
 
+TEST_F(TrashManagerTest, AThrownStripTakesTheBinsDragAndItsLandingIsCounted) {
+    bin->ejectDrag = 3.0f;
+    floorObject->SetPosition(Vector3(0, 0.9f, 0));
+    auto strip = Thrown(1.0f);
+    ASSERT_TRUE(strip->rgbd);
+    EXPECT_FLOAT_EQ(strip->rgbd->drag(), 3.0f);
+    EXPECT_FLOAT_EQ(strip->rgbd->angularDrag(), 3.0f);
+    EXPECT_EQ(bin->landedCount, 0);
+
+    // Down at the floor but still dropping fast: passing through, not lying in the bin.
+    strip->root->SetPosition(Vector3(0, 0.92f, 0));
+    strip->rgbd->SetVelocity(Vector3(0, -3, 0));
+    Frame();
+    EXPECT_TRUE(strip->landed) << "its landing sounds";
+    EXPECT_FALSE(strip->settled);
+    EXPECT_EQ(bin->landedCount, 0);
+
+    // At rest there: counted once.
+    strip->root->SetPosition(Vector3(0, 0.92f, 0));
+    strip->rgbd->SetUseGravity(false);
+    strip->rgbd->SetVelocity(Vector3(0.0f));
+    Frame();
+    EXPECT_TRUE(strip->settled);
+    EXPECT_EQ(bin->landedCount, 1);
+    Frame();
+    EXPECT_EQ(bin->landedCount, 1) << "once per strip";
+}
+
 struct ShrinkCase {
     float height; // of the strip's root: 1 at the throw height, 0 at the floor
     float scale;
