@@ -49,9 +49,14 @@ void ScreenshotMoments::Update() {
         startTaken_ = true;
         Take("start");
     }
-    if (midPeel && !midTaken_ && PeelSandbox::Progress() >= 0.5f) {
-        midTaken_ = true;
-        Take("mid");
+    if (midPeel) {
+        const float progress = PeelSandbox::Progress();
+        Once("peel25", progress >= 0.25f, 0.0f, now);
+        if (!midTaken_ && progress >= 0.5f) {
+            midTaken_ = true;
+            Take("mid");
+        }
+        Once("peel90", progress >= 0.9f, 0.0f, now);
     }
     if (bin) BinMoments(now);
     if (kitchen) KitchenMoments(now);

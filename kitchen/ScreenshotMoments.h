@@ -1,5 +1,5 @@
 // ScreenshotMoments: pictures of a scene's moments for the screenshot folder (--screenshots):
-// a while after the scene starts, when the peel passes halfway, the kitchen's moments (produce
+// a while after the scene starts, when the peel passes a quarter, half ("mid") and 90 %, the kitchen's moments (produce
 // arriving on the board, a cut part falling, a group split, the plate mid-decoration, the coin
 // burst in flight), the first peel strip landing in the bin and the bin holding several, and
 // once the completion panel has settled. Does nothing without a screenshot folder. "{level}" in `name` becomes the
@@ -18,7 +18,7 @@ class ScreenshotMoments : public engine::Component {
 
     std::string name = "level{level}";
     float startDelay = 1.0f;                      // seconds after start; below 0: no picture
-    bool midPeel = true;                          // a picture at half the peel
+    bool midPeel = true;                          // pictures at a quarter, half and 90 % of the peel
     bool kitchen = true;                          // the kitchen's moments, where the level has them
     bool bin = true;                              // the first strip landing in the bin, and several there
     engine::Ref<engine::GameObject> completionPanel; // a picture once it has shown a while
