@@ -1,5 +1,6 @@
 #include "engine/platform/Video.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/GlBackend.h"
@@ -83,12 +84,17 @@ std::unique_ptr<Video> Video::Open(const VideoOptions& options, std::string& err
     }
     GlBackendOptions backendOptions;
     backendOptions.presentToWindow = !options.offscreen;
-    backendOptions.samples = options.samples;
+    backendOptions.quality = options.quality;
     std::string why;
     s.backend = GlBackend::Create(backendOptions, why);
     if (!s.backend) {
         error = fmt::format("cannot start the renderer: {}", why);
         return nullptr;
+    }
+    if (!options.offscreen) {
+        const RenderQuality& q = s.backend->quality();
+        Log::Info("Render quality: {0} sample(s) per pixel, {1}-texel shadow map, {2} shadow taps", q.samples,
+                  q.shadowMapSize, q.shadowTaps);
     }
     return video;
 }

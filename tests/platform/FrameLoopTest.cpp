@@ -89,7 +89,7 @@ protected:
         Application::SetTargetFrameRate(250); // paced by sleeping: quick, and the path under test
         std::string error;
         VideoOptions options; // a window, on the offscreen driver
-        options.samples = 1;
+        options.quality = RenderQualityLevel::Low;
         video = Video::Open(options, error);
         ASSERT_TRUE(video) << error;
     }
