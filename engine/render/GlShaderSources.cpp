@@ -66,9 +66,9 @@ const float WRAP = 0.5;
 // SHADOW_TAPS taps of the hardware 2x2 comparison on a disk turned per pixel: a soft edge a
 // little under a centimetre wide on a fruit-sized scene, with fine grain instead of banding.
 #if SHADOW_TAPS == 4
-// Four taps on a small square: the comparison's own smoothing across a texel of the coarser
-// map that goes with them makes up the rest of the edge.
-const vec2 DISK[4] = vec2[4](vec2(-0.55, -0.2), vec2(0.2, -0.55), vec2(0.55, 0.2), vec2(-0.2, 0.55));
+// Four taps on a square turned per pixel: over a 4 x 4 tile they cover the disk with 64
+// samples, so the edge keeps its width with a finer grain.
+const vec2 DISK[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));
 #else
 const vec2 DISK[16] = vec2[16](
     vec2(-0.815, -0.879), vec2(0.975, 0.756), vec2(-0.814, 0.914), vec2(0.946, -0.769),

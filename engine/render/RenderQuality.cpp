@@ -26,7 +26,6 @@ RenderQuality ChooseRenderQuality(RenderQualityLevel requested, bool window, std
     RenderQuality q;
     if (level == RenderQualityLevel::Low) {
         q.samples = 1;
-        q.shadowMapSize = 512;
         q.shadowTaps = 4;
         q.shadowInterval = 2;
     }

@@ -33,11 +33,11 @@ TEST(RenderQualityTest, TheLevelFollowsTheRequestTheTargetAndTheRenderer) {
         int samples, mapSize, taps, interval;
     };
     const Case cases[] = {
-        {RenderQualityLevel::Automatic, true, "llvmpipe (LLVM 15.0.6, 256 bits)", 8, 1, 512, 4, 2},
+        {RenderQualityLevel::Automatic, true, "llvmpipe (LLVM 15.0.6, 256 bits)", 8, 1, 1024, 4, 2},
         {RenderQualityLevel::Automatic, false, "llvmpipe (LLVM 15.0.6, 256 bits)", 8, 4, 1024, 16, 1},
         {RenderQualityLevel::Automatic, true, "Mali-G78", 4, 4, 1024, 16, 1},
         {RenderQualityLevel::High, true, "llvmpipe", 8, 4, 1024, 16, 1},
-        {RenderQualityLevel::Low, true, "Mali-G78", 4, 1, 512, 4, 2},
+        {RenderQualityLevel::Low, true, "Mali-G78", 4, 1, 1024, 4, 2},
         {RenderQualityLevel::High, true, "Mali-G78", 2, 2, 1024, 16, 1},
         {RenderQualityLevel::High, true, "Mali-G78", 0, 1, 1024, 16, 1},
     };
