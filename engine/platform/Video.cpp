@@ -65,8 +65,9 @@ std::unique_ptr<Video> Video::Open(const VideoOptions& options, std::string& err
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Frames are drawn into the backend's own buffers; the window's needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A window's frames without multisampling are drawn straight into its framebuffer, which
+    // then needs depth; offscreen frames have buffers of their own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.offscreen ? 0 : 24);
 
     // Offscreen, the window is only the context's anchor: the picture has its own buffers.
     const Uint32 flags = options.offscreen ? SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN

@@ -111,6 +111,12 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
         renderer ? std::string_view(reinterpret_cast<const char*>(renderer)) : std::string_view(), maxSamples);
     for (int p = 0; p < int(Program::COUNT); ++p)
         if (!state->Get(Program(p)).Build(Program(p), state->quality.shadowTaps, error)) return nullptr;
+    if (options.presentToWindow && state->quality.samples == 1) {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        state->drawsToWindow = depthBits >= 16;
+    }
 
     glGenTextures(1, &state->white);
     glBindTexture(GL_TEXTURE_2D, state->white);

@@ -4,7 +4,8 @@
 // Every frame is drawn into the backend's own framebuffer of the frame's size (multisampled
 // and resolved into a plain one when the quality asks for samples, RenderQuality.h), which
 // ReadPixels reads; with a window, EndFrame also copies it to the window's framebuffer (the
-// platform then swaps). Front faces wind clockwise.
+// platform then swaps). A window's frame without multisampling is drawn straight into the
+// window's framebuffer when that has depth, and read from there. Front faces wind clockwise.
 #pragma once
 
 #include "engine/render/RenderBackend.h"

@@ -122,7 +122,15 @@ struct GlBackend::State {
         const auto it = textures.find(h);
         return it == textures.end() ? white : it->second;
     }
-    GLuint DrawTarget() const { return quality.samples > 1 ? multisampled.fbo : resolved.fbo; }
+    // Without multisampling a window's frame is drawn straight into the window's framebuffer (0),
+    // when it has a depth buffer: no copy at the frame's end.
+    bool drawsToWindow = false;
+    GLuint DrawTarget() const {
+        if (quality.samples > 1) return multisampled.fbo;
+        return drawsToWindow ? 0 : resolved.fbo;
+    }
+    // The framebuffer that holds the finished frame (ReadPixels reads it).
+    GLuint FrameTarget() const { return drawsToWindow ? 0 : resolved.fbo; }
 
     void MakeShadowMap();
     // Whether the map must be drawn again for these casters (and notes them as the map's).

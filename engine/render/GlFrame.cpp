@@ -52,8 +52,8 @@ constexpr float SHADOW_SOFTNESS = 0.006f;
 void GlBackend::BeginFrame(int width, int height) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
-    if (s.resolved.width != width || s.resolved.height != height) {
-        s.resolved.Make(width, height, 1);
+    if (s.width != width || s.height != height) {
+        if (!s.drawsToWindow) s.resolved.Make(width, height, 1);
         if (s.quality.samples > 1) s.multisampled.Make(width, height, s.quality.samples);
     }
     s.width = width;
@@ -294,7 +294,7 @@ void GlBackend::EndFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolved.fbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (s.options.presentToWindow) {
+    if (s.options.presentToWindow && !s.drawsToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolved.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -309,9 +309,10 @@ void GlBackend::EndFrame() {
 bool GlBackend::ReadPixels(Texture2D& out) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
-    if (!s.resolved.fbo) return false;
+    if (!s.drawsToWindow && !s.resolved.fbo) return false;
+    if (s.width <= 0 || s.height <= 0) return false;
     if (out.width() != s.width || out.height() != s.height) out.Reinitialize(s.width, s.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolved.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.FrameTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.EditPixels().data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
