@@ -76,7 +76,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         })
         ->type_name("WxH");
     cli.add_option("--render-quality", o.renderQuality,
-                   "auto, low or high. high: 4x multisampling and a finely filtered soft shadow; low: neither (much "
+                   "auto, low or high. high: 4x multisampling and a sixteen-tap soft shadow; low: no multisampling and a four-tap shadow (much "
                    "cheaper on a software rasteriser); auto (the default): low in a window on a software rasteriser "
                    "(llvmpipe, softpipe, SwiftShader), high on a real GPU and for offscreen pictures")
         ->check(CLI::IsMember({"auto", "low", "high"}))
