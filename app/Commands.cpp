@@ -75,6 +75,7 @@ std::unique_ptr<Video> OpenVideo(const Options& o, bool& failed) {
     video.offscreen = o.headless;
     video.width = o.width ? o.width : (o.headless ? 1080 : 540);
     video.height = o.height ? o.height : (o.headless ? 1920 : 960);
+    video.quality = RenderQualityLevelNamed(o.renderQuality).value_or(RenderQualityLevel::Automatic);
     std::string error;
     std::unique_ptr<Video> opened = Video::Open(video, error);
     if (!opened) {
@@ -249,6 +250,7 @@ int RunGame(const Options& o) {
     loop.SetVideo(video.get());
     // Headless pictures are taken at chosen moments: the frames between are simulated, not drawn.
     if (o.headless) world.GetService<RenderSystem>().SetDrawOnDemand(true);
+    world.GetService<RenderSystem>().SetPassTiming(o.renderPasses);
     // After the loop, so that it sees the events the loop's input poll delivered.
     InputRecorder recorder;
     if (!o.record.empty()) {

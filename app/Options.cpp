@@ -75,6 +75,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
             return ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1080x1920");
         })
         ->type_name("WxH");
+    cli.add_option("--render-quality", o.renderQuality,
+                   "auto, low or high. high: 4x multisampling and a sixteen-tap soft shadow; low: no multisampling and a four-tap shadow (much "
+                   "cheaper on a software rasteriser); auto (the default): low in a window on a software rasteriser "
+                   "(llvmpipe, softpipe, SwiftShader), high on a real GPU and for offscreen pictures")
+        ->check(CLI::IsMember({"auto", "low", "high"}))
+        ->type_name("LEVEL");
     cli.add_flag("--debug-lines", o.debugLines, "Draw the debug lines and rays the game asks for");
     cli.add_option("--data", o.dataDir,
                    "Persistent data folder (stored settings, outbox, log); default: the user's data "
@@ -111,6 +117,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    "routines, tweens, late_update, render, end_of_frame, gpu_wait, total) and log the frame "
                    "times' p50, p95, p99 and max")
         ->type_name("FILE");
+    cli.add_flag("--render-passes", o.renderPasses,
+                 "Time each render pass (shadow, opaque, transparent, interface, resolve) by waiting for the GPU "
+                 "after it, and log their mean ms at the end (slows the frame a little)");
     cli.add_option("--fruit", o.fruit,
                    "The peel sandbox's fruit (e.g. apple, orange, kiwi); exit 1 if the sandbox has none of "
                    "that name")

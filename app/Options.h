@@ -20,12 +20,14 @@ struct Options {
     int levels = 0;          // stop a moment after this many completed levels; 0: no limit
     std::string summary;     // JSON file written at the end of the run
     std::string profile;     // CSV of each frame's phase times, written at the end of the run
+    bool renderPasses = false; // time each render pass (waits for the GPU after each)
     std::string fruit;       // the peel sandbox's fruit; empty: its first
     std::string capture;     // PNG of the last frame
     std::string screenshots; // folder of the screenshots taken at named moments
     std::string audioOut;    // headless: WAV file of the sound the run made
     int width = 0;           // --size: offscreen picture (default 1080x1920) or window (540x960)
     int height = 0;
+    std::string renderQuality = "auto"; // auto, low (no multisampling, a cheaper shadow) or high
     bool debugLines = false;
     bool checkContent = false;
     bool printPrefs = false;

@@ -1,6 +1,8 @@
 // A whole frame of the render test scene drawn offscreen (Mesa's software rasteriser), at
-// the reference 1080 x 1920 and at a phone's half size, with and without multisampling; and
-// the mesh upload of a skin whose colours change every frame.
+// the reference 1080 x 1920 and at a phone's half size, at the high and the low render quality
+// (RenderQuality.h); the mesh upload of a skin whose colours change every frame; and the same
+// frame with each pass timed (the render system waits for the GPU after each), reported as
+// counters in ms: shadow, opaque, transparent, interface, resolve.
 #include "engine/content/Assets.h"
 #include "engine/content/BuildSettings.h"
 #include "engine/core/Application.h"
@@ -10,23 +12,32 @@
 #include "engine/platform/Video.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 using namespace engine;
 
 namespace {
 
-std::unique_ptr<Video> OpenOffscreen(int width, int height, int samples, benchmark::State& state) {
+constexpr std::array PASSES = {&RenderSystem::PassTimes::shadow, &RenderSystem::PassTimes::opaque,
+                               &RenderSystem::PassTimes::transparent, &RenderSystem::PassTimes::interface,
+                               &RenderSystem::PassTimes::resolve};
+constexpr std::array<const char*, 5> PASS_NAMES = {"shadow_ms", "opaque_ms", "transparent_ms", "interface_ms",
+                                                   "resolve_ms"};
+
+std::unique_ptr<Video> OpenOffscreen(int width, int height, bool high, benchmark::State& state) {
     VideoOptions options;
     options.offscreen = true;
     options.width = width;
     options.height = height;
-    options.samples = samples;
+    options.quality = high ? RenderQualityLevel::High : RenderQualityLevel::Low;
     std::string error;
     auto video = Video::Open(options, error);
     if (!video) state.SkipWithError(error.c_str());
@@ -35,11 +46,11 @@ std::unique_ptr<Video> OpenOffscreen(int width, int height, int samples, benchma
 
 // Runs the render test scene; `touch` runs before every measured frame.
 template <class Touch>
-void RunScene(benchmark::State& state, Touch touch) {
+void RunScene(benchmark::State& state, Touch touch, bool timePasses = false) {
     RegisterRenderTypes();
     RegisterUiTypes(); // the scene's canvas
     Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
-    auto video = OpenOffscreen(int(state.range(0)), int(state.range(1)), int(state.range(2)), state);
+    auto video = OpenOffscreen(int(state.range(0)), int(state.range(1)), state.range(2) != 0, state);
     if (!video) return;
     auto& gl = static_cast<GlBackend&>(video->backend());
     {
@@ -52,11 +63,18 @@ void RunScene(benchmark::State& state, Touch touch) {
             return;
         }
         loop.RunHeadless(3); // programs and meshes warm
+        auto& renderer = world.GetService<RenderSystem>();
+        renderer.SetPassTiming(timePasses);
+        RenderSystem::PassTimes sum;
         for (auto _ : state) {
             touch(world);
             world.Step(1.0 / 60.0);
             gl.Finish(); // the frame counts until the rasteriser is done with it
+            for (auto pass : PASSES) sum.*pass += renderer.lastPasses().*pass;
         }
+        if (timePasses)
+            for (std::size_t i = 0; i < PASSES.size(); ++i)
+                state.counters[PASS_NAMES[i]] = sum.*PASSES[i] / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     }
     Assets::Reset();
     Screen::Reset();
@@ -66,10 +84,11 @@ void BM_RenderTestSceneFrame(benchmark::State& state) {
     RunScene(state, [](World&) {});
 }
 BENCHMARK(BM_RenderTestSceneFrame)
-    ->ArgNames({"w", "h", "samples"})
-    ->Args({1080, 1920, 4})
+    ->ArgNames({"w", "h", "high"})
     ->Args({1080, 1920, 1})
-    ->Args({540, 960, 4})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -83,8 +102,19 @@ void BM_RenderTestSceneFrameWithChangingColours(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RenderTestSceneFrameWithChangingColours)
-    ->ArgNames({"w", "h", "samples"})
-    ->Args({1080, 1920, 4})
+    ->ArgNames({"w", "h", "high"})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Where a frame's time goes, pass by pass (the waits make the whole frame a little slower).
+void BM_RenderTestScenePasses(benchmark::State& state) {
+    RunScene(state, [](World&) {}, true);
+}
+BENCHMARK(BM_RenderTestScenePasses)
+    ->ArgNames({"w", "h", "high"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/Video.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/GlBackend.h"
@@ -64,8 +65,9 @@ std::unique_ptr<Video> Video::Open(const VideoOptions& options, std::string& err
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Frames are drawn into the backend's own buffers; the window's needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A window's frames without multisampling are drawn straight into its framebuffer, which
+    // then needs depth; offscreen frames have buffers of their own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.offscreen ? 0 : 24);
 
     // Offscreen, the window is only the context's anchor: the picture has its own buffers.
     const Uint32 flags = options.offscreen ? SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN
@@ -83,12 +85,17 @@ std::unique_ptr<Video> Video::Open(const VideoOptions& options, std::string& err
     }
     GlBackendOptions backendOptions;
     backendOptions.presentToWindow = !options.offscreen;
-    backendOptions.samples = options.samples;
+    backendOptions.quality = options.quality;
     std::string why;
     s.backend = GlBackend::Create(backendOptions, why);
     if (!s.backend) {
         error = fmt::format("cannot start the renderer: {}", why);
         return nullptr;
+    }
+    if (!options.offscreen) {
+        const RenderQuality& q = s.backend->quality();
+        Log::Info("Render quality: {0} sample(s) per pixel, {1}-texel shadow map, {2} shadow taps", q.samples,
+                  q.shadowMapSize, q.shadowTaps);
     }
     return video;
 }

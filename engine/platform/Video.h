@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/math/Types.h"
+#include "engine/render/RenderQuality.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +25,7 @@ struct VideoOptions {
     bool offscreen = false;
     int width = 540;  // window: points; offscreen: the picture in pixels
     int height = 960;
-    int samples = 4;  // multisampling of each frame
+    RenderQualityLevel quality = RenderQualityLevel::Automatic; // engine/render/RenderQuality.h
 };
 
 // What happened to the window since the last poll.

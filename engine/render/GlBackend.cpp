@@ -25,9 +25,10 @@ void gl::Attribute(GLuint location, int components, GLsizei stride, std::size_t 
 // ============================================================================================
 
 void GlBackend::State::MakeShadowMap() {
-    glGenTextures(1, &shadowMap);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+    glGenTextures(1, &shadowMap.texture);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture);
+    const int size = quality.shadowMapSize;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -35,9 +36,9 @@ void GlBackend::State::MakeShadowMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glGenFramebuffers(1, &shadowMap.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -78,8 +79,8 @@ void GlBackend::State::Release() {
     meshes.clear();
     textures.clear();
     glDeleteTextures(1, &white);
-    glDeleteTextures(1, &shadowMap);
-    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap.texture);
+    glDeleteFramebuffers(1, &shadowMap.fbo);
     glDeleteVertexArrays(1, &emptyVao);
     immediate.Release();
     interface.Release();
@@ -102,9 +103,20 @@ std::unique_ptr<GlBackend> GlBackend::Create(const GlBackendOptions& options, st
     [[maybe_unused]] const gl::DriverAllocations driver;
     auto state = std::make_unique<State>();
     state->options = options;
-    state->options.samples = std::max(options.samples, 1);
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    state->quality = ChooseRenderQuality(
+        options.quality, options.presentToWindow,
+        renderer ? std::string_view(reinterpret_cast<const char*>(renderer)) : std::string_view(), maxSamples);
     for (int p = 0; p < int(Program::COUNT); ++p)
-        if (!state->Get(Program(p)).Build(Program(p), error)) return nullptr;
+        if (!state->Get(Program(p)).Build(Program(p), state->quality.shadowTaps, error)) return nullptr;
+    if (options.presentToWindow && state->quality.samples == 1) {
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        state->drawsToWindow = depthBits >= 16;
+    }
 
     glGenTextures(1, &state->white);
     glBindTexture(GL_TEXTURE_2D, state->white);
@@ -131,6 +143,10 @@ std::string GlBackend::description() const {
     };
     return text(GL_RENDERER) + " / " + text(GL_VERSION);
 }
+
+const RenderQuality& GlBackend::quality() const { return s_->quality; }
+int GlBackend::shadowMapSize() const { return s_->quality.shadowMapSize; }
+long GlBackend::shadowMapDraws() const { return s_->shadowMap.draws; }
 
 void GlBackend::Finish() {
     [[maybe_unused]] const gl::DriverAllocations driver;

@@ -1,12 +1,15 @@
 // The OpenGL ES 3.0 backend. Needs a current GL ES 3 context (engine/platform makes one) for
 // its whole life, from construction to destruction.
 //
-// Every frame is drawn into the backend's own multisampled framebuffer of the frame's size
-// and resolved into a plain one, which ReadPixels reads; with a window, EndFrame also copies
-// it to the window's framebuffer (the platform then swaps). Front faces wind clockwise.
+// Every frame is drawn into the backend's own framebuffer of the frame's size (multisampled
+// and resolved into a plain one when the quality asks for samples, RenderQuality.h), which
+// ReadPixels reads; with a window, EndFrame also copies it to the window's framebuffer (the
+// platform then swaps). A window's frame without multisampling is drawn straight into the
+// window's framebuffer when that has depth, and read from there. Front faces wind clockwise.
 #pragma once
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@ namespace engine {
 
 struct GlBackendOptions {
     bool presentToWindow = false; // copy each frame to the default framebuffer
-    int samples = 4;              // multisampling of the frame (1: none)
+    RenderQualityLevel quality = RenderQualityLevel::Automatic;
 };
 
 class GlBackend final : public RenderBackend {
@@ -28,8 +31,12 @@ public:
 
     // "llvmpipe (LLVM 15.0.6, 256 bits) / OpenGL ES 3.2 Mesa 22.3.6"
     std::string description() const;
-    // Waits until the GPU has finished every command given so far (for measurements).
-    void Finish();
+    // What the frames get: samples, shadow map and filter (RenderQuality.h).
+    const RenderQuality& quality() const;
+    int shadowMapSize() const override;
+    // Shadow-map redraws so far (a map whose casters did not change is kept).
+    long shadowMapDraws() const;
+    void Finish() override;
 
     MeshHandle CreateMesh() override;
     void UploadMeshStream(MeshHandle mesh, Mesh::Stream stream, const Mesh& source) override;

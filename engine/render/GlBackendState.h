@@ -8,6 +8,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <span>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -72,6 +73,26 @@ struct StreamBuffers {
     }
 };
 
+// The key light's depth map, and what it was drawn from: a map whose casters (meshes as
+// uploaded, sub-meshes, matrices, culling) and light box did not change is kept as it is.
+struct ShadowMap {
+    struct Caster {
+        MeshHandle mesh = 0;
+        int subMesh = 0;
+        int positionUploads = 0, indexUploads = 0;
+        Matrix4x4 model{1.0f};
+        CullMode cull = CullMode::Back;
+        bool operator==(const Caster&) const = default;
+    };
+    GLuint fbo = 0, texture = 0;
+    Matrix4x4 viewProjection{1.0f}; // of the map as drawn
+    std::vector<Caster> casters;    // of the map as drawn
+    std::vector<Caster> scratch;
+    bool drawn = false;
+    int framesSinceDraw = 0;
+    long draws = 0;
+};
+
 // Points attribute `location` at floats of the bound array buffer and enables it.
 void Attribute(GLuint location, int components, GLsizei stride, std::size_t offset);
 
@@ -79,13 +100,14 @@ void Attribute(GLuint location, int components, GLsizei stride, std::size_t offs
 
 struct GlBackend::State {
     GlBackendOptions options;
+    RenderQuality quality;
     std::array<gl::GlProgram, std::size_t(gl::Program::COUNT)> programs;
     std::unordered_map<MeshHandle, gl::GlMesh> meshes;
     std::unordered_map<TextureHandle, GLuint> textures;
     std::uint32_t nextHandle = 1;
     GLuint white = 0;
     gl::Framebuffer multisampled, resolved;
-    GLuint shadowFbo = 0, shadowMap = 0;
+    gl::ShadowMap shadowMap;
     gl::StreamBuffers immediate, interface;
     GLuint emptyVao = 0;
     int width = 0, height = 0;
@@ -100,9 +122,19 @@ struct GlBackend::State {
         const auto it = textures.find(h);
         return it == textures.end() ? white : it->second;
     }
-    GLuint DrawTarget() const { return options.samples > 1 ? multisampled.fbo : resolved.fbo; }
+    // Without multisampling a window's frame is drawn straight into the window's framebuffer (0),
+    // when it has a depth buffer: no copy at the frame's end.
+    bool drawsToWindow = false;
+    GLuint DrawTarget() const {
+        if (quality.samples > 1) return multisampled.fbo;
+        return drawsToWindow ? 0 : resolved.fbo;
+    }
+    // The framebuffer that holds the finished frame (ReadPixels reads it).
+    GLuint FrameTarget() const { return drawsToWindow ? 0 : resolved.fbo; }
 
     void MakeShadowMap();
+    // Whether the map must be drawn again for these casters (and notes them as the map's).
+    bool ShadowMapStale(const Matrix4x4& lightViewProjection, std::span<const ShadowCaster> casters);
     void MakeStreamLayouts();
     void BindMaterial(gl::GlProgram& program, const DrawMaterial& m);
     void UploadIndices(gl::GlMesh& mesh, const Mesh& source);

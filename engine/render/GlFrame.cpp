@@ -52,9 +52,9 @@ constexpr float SHADOW_SOFTNESS = 0.006f;
 void GlBackend::BeginFrame(int width, int height) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
-    if (s.resolved.width != width || s.resolved.height != height) {
-        s.resolved.Make(width, height, 1);
-        if (s.options.samples > 1) s.multisampled.Make(width, height, s.options.samples);
+    if (s.width != width || s.height != height) {
+        if (!s.drawsToWindow) s.resolved.Make(width, height, 1);
+        if (s.quality.samples > 1) s.multisampled.Make(width, height, s.quality.samples);
     }
     s.width = width;
     s.height = height;
@@ -72,11 +72,35 @@ void GlBackend::State::Clear(GLbitfield buffers, const Color& color) {
     if (buffers & GL_COLOR_BUFFER_BIT) cleared = true;
 }
 
+bool GlBackend::State::ShadowMapStale(const Matrix4x4& lightViewProjection, std::span<const ShadowCaster> casters) {
+    gl::ShadowMap& map = shadowMap;
+    map.scratch.clear();
+    for (const ShadowCaster& c : casters) {
+        const auto it = meshes.find(c.mesh);
+        if (it == meshes.end()) continue;
+        map.scratch.push_back({c.mesh, c.subMesh, it->second.uploads[Mesh::POSITIONS], it->second.uploads[Mesh::INDICES],
+                               c.model, c.cull});
+    }
+    ++map.framesSinceDraw;
+    if (map.drawn && map.viewProjection == lightViewProjection && map.scratch == map.casters) return false;
+    // Moving casters may be redrawn at a lower rate: the kept map is looked up with the box it
+    // was drawn in, so it stays right for where the casters were.
+    if (map.drawn && map.framesSinceDraw < quality.shadowInterval) return false;
+    map.viewProjection = lightViewProjection;
+    std::swap(map.casters, map.scratch);
+    map.drawn = true;
+    map.framesSinceDraw = 0;
+    ++map.draws;
+    return true;
+}
+
 void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProjection, std::span<const ShadowCaster> casters) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    s.shadowsThisFrame = true;
+    if (!s.ShadowMapStale(lightViewProjection, casters)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
+    glViewport(0, 0, s.quality.shadowMapSize, s.quality.shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -104,7 +128,6 @@ void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProjection, std::span<co
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
     glViewport(0, 0, s.width, s.height);
-    s.shadowsThisFrame = true;
 }
 
 void GlBackend::State::DrawSky(const CameraPass& pass) {
@@ -150,15 +173,15 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
         program.Set("uLightColor", light);
         program.Set("uAmbient", Vector3(pass.ambient.r, pass.ambient.g, pass.ambient.b));
         program.Set("uShadows", s.cameraShadows ? 1 : 0);
-        program.Set("uShadowMatrix", pass.shadowMatrix);
+        program.Set("uShadowMatrix", s.shadowMap.viewProjection);
         program.Set("uShadowStrength", pass.shadowStrength);
         program.Set("uShadowNormalOffset", pass.shadowTexelWorld * 1.5f);
         program.Set("uShadowSoftness", SHADOW_SOFTNESS);
-        program.Set("uShadowMapWorld", pass.shadowTexelWorld * float(SHADOW_MAP_SIZE));
+        program.Set("uShadowMapWorld", pass.shadowTexelWorld * float(s.quality.shadowMapSize));
         program.Set("uShadowDepthRange", std::max(pass.shadowDepthRange, 1e-4f));
     }
     glActiveTexture(GL_TEXTURE0 + gl::UNIT_SHADOW);
-    glBindTexture(GL_TEXTURE_2D, s.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, s.shadowMap.texture);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -266,12 +289,12 @@ void GlBackend::EndFrame() {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
     s.EnsureCleared();
-    if (s.options.samples > 1) {
+    if (s.quality.samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.multisampled.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolved.fbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (s.options.presentToWindow) {
+    if (s.options.presentToWindow && !s.drawsToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolved.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -286,9 +309,10 @@ void GlBackend::EndFrame() {
 bool GlBackend::ReadPixels(Texture2D& out) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
-    if (!s.resolved.fbo) return false;
+    if (!s.drawsToWindow && !s.resolved.fbo) return false;
+    if (s.width <= 0 || s.height <= 0) return false;
     if (out.width() != s.width || out.height() != s.height) out.Reinitialize(s.width, s.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolved.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.FrameTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.EditPixels().data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

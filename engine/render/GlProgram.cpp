@@ -41,10 +41,10 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(Program program, std::string& error) {
+bool GlProgram::Build(Program program, int shadowTaps, std::string& error) {
     std::string why;
     const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(program), why);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentSource(program), why) : 0;
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentSource(program, shadowTaps), why) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         error = fmt::format("shader program {} does not compile: {}", ProgramName(program), why);

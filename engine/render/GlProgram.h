@@ -19,8 +19,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with `error` holding the driver's log.
-    bool Build(Program program, std::string& error);
+    // Compiles and links (lit programs with `shadowTaps` per shadow lookup); false with `error`
+    // holding the driver's log.
+    bool Build(Program program, int shadowTaps, std::string& error);
     void Use() const { glUseProgram(id_); }
 
     // Setters for uniforms the program may not have (the driver drops unused ones): a

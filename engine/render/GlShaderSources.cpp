@@ -63,13 +63,19 @@ uniform sampler2DShadow uShadowMap;
 
 const float WRAP = 0.5;
 
-// Sixteen taps of the hardware 2x2 comparison on a disk turned per pixel: a soft edge a
+// SHADOW_TAPS taps of the hardware 2x2 comparison on a disk turned per pixel: a soft edge a
 // little under a centimetre wide on a fruit-sized scene, with fine grain instead of banding.
+#if SHADOW_TAPS == 4
+// Four taps on a square turned per pixel: over a 4 x 4 tile they cover the disk with 64
+// samples, so the edge keeps its width with a finer grain.
+const vec2 DISK[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));
+#else
 const vec2 DISK[16] = vec2[16](
     vec2(-0.815, -0.879), vec2(0.975, 0.756), vec2(-0.814, 0.914), vec2(0.946, -0.769),
     vec2(-0.942, -0.399), vec2(-0.094, -0.929), vec2(0.345, 0.294), vec2(-0.916, 0.458),
     vec2(-0.383, 0.277), vec2(0.443, -0.975), vec2(0.537, -0.474), vec2(-0.265, -0.419),
     vec2(0.792, 0.191), vec2(-0.242, 0.997), vec2(0.200, 0.787), vec2(0.144, -0.141));
+#endif
 
 // Sixteen turns of the disk (cos and sin of multiples of 22.5 degrees, in a dither order), one
 // per pixel of a 4 x 4 tile: neighbouring pixels sample different texels, without trig.
@@ -83,10 +89,12 @@ float ShadowLight(vec3 n, float ndl) {
     // A surface turned away from the light is dark already; its own shadow must not draw a
     // hard line across the soft wrap-around.
     float facing = smoothstep(-0.1, 0.3, ndl);
-    if (!uShadows || facing <= 0.0) return 1.0;
     vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowNormalOffset, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0) return 1.0;
+    bool inside = s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0;
+    // A software rasteriser runs both sides of an if for every pixel; a loop ends as soon as
+    // every pixel of a block has left it, so the pixels that need no taps count none.
+    int taps = uShadows && facing > 0.0 && inside ? SHADOW_TAPS : 0;
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     vec2 r = TURNS[cell.x + 4 * cell.y];
     mat2 turn = mat2(r.x, r.y, -r.y, r.x);
@@ -95,9 +103,10 @@ float ShadowLight(vec3 n, float ndl) {
     float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
     float bias = uShadowSoftness * uShadowMapWorld * min(slope, 5.0) / uShadowDepthRange;
     float lit = 0.0;
-    for (int i = 0; i < 16; ++i)
-        lit += texture(uShadowMap, vec3(s.xy + turn * DISK[i] * uShadowSoftness, s.z - bias));
-    lit /= 16.0;
+    for (int i = 0; i < taps; ++i)
+        lit += textureLod(uShadowMap, vec3(s.xy + turn * DISK[i] * uShadowSoftness, s.z - bias), 0.0);
+    if (taps == 0) return 1.0;
+    lit /= float(SHADOW_TAPS);
     return mix(1.0, mix(1.0, lit, uShadowStrength), facing);
 }
 
@@ -245,13 +254,14 @@ std::string VertexSource(Program p) {
     return std::string(HEADER) + Defines(p) + body;
 }
 
-std::string FragmentSource(Program p) {
+std::string FragmentSource(Program p, int shadowTaps) {
     const char* body = LIT_FS;
     if (p == Program::Unlit) body = UNLIT_FS;
     if (p == Program::Interface) body = INTERFACE_FS;
     if (p == Program::Sky) body = SKY_FS;
     if (p == Program::ShadowDepth) body = SHADOW_FS;
-    return std::string(HEADER) + Defines(p) + body;
+    return std::string(HEADER) + "#define SHADOW_TAPS " + std::to_string(shadowTaps == 4 ? 4 : 16) + "\n" +
+           Defines(p) + body;
 }
 
 const char* ProgramName(Program p) {

@@ -9,7 +9,8 @@ enum class Program { Standard, SkinOpaque, SkinTransparent, Unlit, Interface, Sk
 
 // The vertex and fragment source of a program, each with its #version line and defines.
 std::string VertexSource(Program program);
-std::string FragmentSource(Program program);
+// `shadowTaps` (4 or 16) is the lit programs' taps per shadow lookup.
+std::string FragmentSource(Program program, int shadowTaps);
 const char* ProgramName(Program program);
 
 // Attribute locations shared by every program.

@@ -26,8 +26,8 @@ using TextureHandle = std::uint32_t; // 0: plain white
 
 enum class CullMode { Back, Off };
 
-// Width and height of the key light's shadow map, in texels.
-inline constexpr int SHADOW_MAP_SIZE = 2048;
+// Width and height of the key light's shadow map, in texels, unless the backend says otherwise.
+inline constexpr int SHADOW_MAP_SIZE = 1024;
 
 // What a shader reads, resolved from a Material (names looked up once per draw).
 struct DrawMaterial {
@@ -117,13 +117,17 @@ public:
     // -- Frame -------------------------------------------------------------------------------
     // Size of the target in pixels (the screen, or the offscreen picture).
     virtual void BeginFrame(int width, int height) = 0;
+    // A backend may keep the map it drew last when the casters and the light's box are the same.
     virtual void DrawShadowMap(const Matrix4x4& lightViewProjection, std::span<const ShadowCaster> casters) = 0;
+    virtual int shadowMapSize() const { return SHADOW_MAP_SIZE; }
     virtual void BeginCamera(const CameraPass& pass) = 0;
     virtual void DrawMesh(const MeshDraw& draw) = 0;
     virtual void DrawImmediate(const ImmediateDraw& draw) = 0;
     // One canvas list; `textures` holds the handle for each of list.calls.
     virtual void DrawInterface(const UiDrawList& list, std::span<const TextureHandle> textures) = 0;
     virtual void EndFrame() = 0;
+    // Waits until the GPU has finished every command given so far (for measuring passes).
+    virtual void Finish() {}
 
     // The pixels of the last finished frame (row 0 at the bottom) into `out`, resized to the
     // target. False when the backend has no pixels (the null backend).

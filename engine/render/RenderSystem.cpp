@@ -16,6 +16,7 @@
 #include "engine/render/UiDraw.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -65,7 +66,7 @@ void RenderSystem::ApplySceneLighting(const RenderSettingsState& lighting) {
     lightingScene_ = world_.activeScene().handle;
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() { LogPassTimes(); }
 
 void RenderSystem::SetBackend(RenderBackend* backend) {
     RenderBackend* next = backend ? backend : &nullBackend_;
@@ -128,14 +129,46 @@ void RenderSystem::Render() {
         FinishFrame();
         return;
     }
+    timingThisFrame_ = passTiming_;
+    if (timingThisFrame_) {
+        passes_ = {};
+        MarkPass(nullptr); // what came before the frame is not the frame's
+    }
     backend_->BeginFrame(Screen::width(), Screen::height());
     CameraPass base = BasePass();
     if (const Light* light = MainLight(); light && light->shadows != LightShadows::None)
         stats_.shadows = DrawShadows(*light, base);
+    MarkPass(&PassTimes::shadow);
     for (const Camera* camera : Cameras()) RenderCamera(*camera, base);
     DrawInterface();
+    MarkPass(&PassTimes::interface);
     backend_->EndFrame();
+    MarkPass(&PassTimes::resolve);
+    if (timingThisFrame_) {
+        ++timedFrames_;
+        for (auto pass : {&PassTimes::shadow, &PassTimes::opaque, &PassTimes::transparent, &PassTimes::interface,
+                          &PassTimes::resolve})
+            passTotals_.*pass += passes_.*pass;
+    }
     FinishFrame();
+}
+
+void RenderSystem::MarkPass(double PassTimes::*pass) {
+    if (!timingThisFrame_) return;
+    backend_->Finish();
+    const double now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (pass) passes_.*pass += now - passMark_;
+    passMark_ = now;
+}
+
+void RenderSystem::LogPassTimes() const {
+    if (timedFrames_ == 0) return;
+    const double n = double(timedFrames_);
+    Log::Info("Render passes, mean ms over {0} frames: shadow {1:.2f}, opaque {2:.2f}, transparent {3:.2f}, "
+              "interface {4:.2f}, resolve {5:.2f}",
+              timedFrames_, passTotals_.shadow / n, passTotals_.opaque / n, passTotals_.transparent / n,
+              passTotals_.interface / n, passTotals_.resolve / n);
 }
 
 CameraPass RenderSystem::BasePass() {
@@ -169,7 +202,7 @@ bool RenderSystem::DrawShadows(const Light& light, CameraPass& pass) {
         bounds.push_back(r->bounds());
     }
     ShadowFrustum frustum;
-    if (!FitShadowFrustum(light.transform()->rotation(), bounds, SHADOW_MAP_SIZE, frustum)) return false;
+    if (!FitShadowFrustum(light.transform()->rotation(), bounds, backend_->shadowMapSize(), frustum)) return false;
     backend_->DrawShadowMap(frustum.viewProjection, casters);
     pass.shadows = true;
     pass.shadowMatrix = frustum.viewProjection;
@@ -197,8 +230,17 @@ void RenderSystem::RenderCamera(const Camera& camera, const CameraPass& base) {
         if (a.distance != b.distance) return Opaque(a.queue) ? a.distance < b.distance : a.distance > b.distance;
         return a.order < b.order;
     });
-    for (const DrawItem& item : items) Draw(item, camera);
+    bool transparent = false;
+    for (const DrawItem& item : items) {
+        if (!transparent && !Opaque(item.queue)) {
+            MarkPass(&PassTimes::opaque);
+            transparent = true;
+        }
+        Draw(item, camera);
+    }
+    if (!transparent) MarkPass(&PassTimes::opaque);
     DrawDebugLines();
+    MarkPass(&PassTimes::transparent);
 }
 
 void RenderSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) const {

@@ -82,6 +82,20 @@ public:
         bool shadows = false;
     };
     const FrameStats& lastFrame() const { return stats_; }
+
+    // Milliseconds of each pass of a drawn frame, measured only when asked (--render-passes):
+    // each pass then waits for the GPU to finish it, which takes away some overlap of the CPU
+    // and the GPU, so whole frames are best timed without. The means are logged at the end.
+    struct PassTimes {
+        double shadow = 0.0;      // the key light's shadow map
+        double opaque = 0.0;      // clears, sky and opaque draws of every camera
+        double transparent = 0.0; // transparent draws and debug lines
+        double interface = 0.0;   // the interface lists
+        double resolve = 0.0;     // the frame's end: multisample resolve and the copy to the window
+    };
+    void SetPassTiming(bool value) { passTiming_ = value; }
+    const PassTimes& lastPasses() const { return passes_; }
+    long timedFrames() const { return timedFrames_; }
     const GpuResources& gpu() const { return *gpu_; }
 
 private:
@@ -103,6 +117,9 @@ private:
     void DrawInterface();
     DrawMaterial Resolve(const Material& material);
     void FinishFrame();
+    // Waits for the GPU and credits `pass` with the time since the last mark (timed frames only).
+    void MarkPass(double PassTimes::*pass);
+    void LogPassTimes() const;
     void SkipFrame();
 
     World& world_;
@@ -121,6 +138,11 @@ private:
     std::vector<std::function<void()>> afterFrame_;
     FrameStats stats_;
     bool drawOnDemand_ = false;
+    bool passTiming_ = false;
+    bool timingThisFrame_ = false;
+    double passMark_ = 0.0;
+    PassTimes passes_, passTotals_;
+    long timedFrames_ = 0;
 
     // Scratch buffers kept between frames to avoid allocating every frame.
     std::vector<ImmediateVertex> vertices_;

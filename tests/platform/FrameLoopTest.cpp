@@ -11,6 +11,10 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Video.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -89,7 +93,7 @@ protected:
         Application::SetTargetFrameRate(250); // paced by sleeping: quick, and the path under test
         std::string error;
         VideoOptions options; // a window, on the offscreen driver
-        options.samples = 1;
+        options.quality = RenderQualityLevel::Low;
         video = Video::Open(options, error);
         ASSERT_TRUE(video) << error;
     }
@@ -133,6 +137,35 @@ TEST_F(FrameLoopTest, WindowEventsPauseResumeAndQuitAndTheMouseReachesInput) {
     EXPECT_EQ(script->notes, expected);
     EXPECT_NE(Stored().find("farewell"), std::string::npos) << "flushed on quit";
     EXPECT_EQ(Input::source(), nullptr) << "the window's input is only used while it runs";
+}
+
+// Without multisampling the window's own framebuffer holds the frame; with it, the backend's
+// resolved copy does: either way a capture reads what was drawn.
+TEST_F(FrameLoopTest, AWindowFrameIsReadBackWithAndWithoutMultisampling) {
+    World world;
+    FrameLoop loop(world);
+    loop.SetVideo(video.get());
+    auto* camera = world.CreateGameObject("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    GlBackendOptions high;
+    high.presentToWindow = true;
+    high.quality = RenderQualityLevel::High;
+    std::string error;
+    const std::unique_ptr<GlBackend> multisampled = GlBackend::Create(high, error);
+    ASSERT_TRUE(multisampled) << error;
+    auto& renderer = world.GetService<RenderSystem>();
+    const Color colors[] = {Color(1, 0, 0), Color(0, 0, 1)};
+    for (RenderBackend* backend : {&video->backend(), static_cast<RenderBackend*>(multisampled.get())}) {
+        renderer.SetBackend(backend);
+        camera->backgroundColor = colors[backend == multisampled.get() ? 1 : 0];
+        loop.RunWindowed(1);
+        Texture2D frame(1, 1);
+        ASSERT_TRUE(renderer.ReadPixels(frame));
+        const Color mid = frame.GetPixel(frame.width() / 2, frame.height() / 2);
+        EXPECT_NEAR(mid.r, camera->backgroundColor.r, 1 / 255.0f);
+        EXPECT_NEAR(mid.b, camera->backgroundColor.b, 1 / 255.0f);
+    }
+    renderer.SetBackend(nullptr); // the GPU copies go before the extra backend does
 }
 
 TEST_F(FrameLoopTest, StopsAtTheFrameLimitOrWhenTheWorldAsksToQuit) {

@@ -1,11 +1,12 @@
 // The GL ES 3 backend drawing small scenes offscreen: front faces and culling, meshes whose
 // colours change every frame, the interface's blending and order, the sky gradient, HDR
-// emission, shadows, particles and debug lines.
+// emission, shadows (kept while their casters stay), particles and debug lines.
 #include "GlTestSupport.h"
 #include "RenderTestSupport.h"
 
 #include "engine/core/Screen.h"
 #include "engine/render/BillboardRenderer.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/Debug.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -142,6 +143,63 @@ TEST_F(GlBackendTest, ACasterDarkensWhatReceivesShadowsBehindIt) {
     wall->receiveShadows = false;
     const Texture2D unshadowed = Draw();
     EXPECT_TRUE(ColorNear(Mean(unshadowed, int(shaded.x), int(shaded.y)), inLight, 2 / 255.0f));
+}
+
+// A kept shadow map must still darken what it darkened, and a moved caster must move its
+// shadow: the map is drawn again only then.
+TEST_F(GlBackendTest, TheShadowMapIsKeptWhileItsCastersStayAndRedrawnWhenOneMoves) {
+    auto& gl = static_cast<GlBackend&>(video().backend());
+    world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f;
+    MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
+    wall->transform()->SetLocalScale({3, 3, 1});
+    wall->shadowCastingMode = ShadowCastingMode::Off;
+    MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
+    blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    const Vector3 right = camera->WorldToScreenPoint({1.2f, 0, 1}), left = camera->WorldToScreenPoint({-1.2f, 0, 1});
+    const auto red = [](const Texture2D& f, const Vector3& at) { return Mean(f, int(at.x), int(at.y)).r; };
+
+    Draw();
+    const long drawn = gl.shadowMapDraws();
+    const Texture2D kept = Draw();
+    EXPECT_EQ(gl.shadowMapDraws(), drawn) << "nothing moved";
+    EXPECT_LT(red(kept, right), red(kept, left) * 0.7f) << "the kept map still shadows";
+
+    blocker->transform()->SetPosition({-1.2f, 0, -0.5f});
+    const Texture2D moved = Draw();
+    EXPECT_EQ(gl.shadowMapDraws(), drawn + 1);
+    EXPECT_LT(red(moved, left), red(moved, right) * 0.7f) << "the shadow follows its caster";
+}
+
+// The low quality redraws moving casters every other frame, and catches up once they stop.
+TEST_F(GlBackendTest, TheLowQualityRedrawsAMovingCastersShadowEveryOtherFrame) {
+    GlBackendOptions options;
+    options.quality = RenderQualityLevel::Low;
+    std::string error;
+    const std::unique_ptr<GlBackend> low = GlBackend::Create(options, error);
+    ASSERT_TRUE(low) << error;
+    EXPECT_EQ(low->quality().samples, 1);
+    auto& renderer = world.GetService<RenderSystem>();
+    renderer.SetBackend(low.get());
+    world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f;
+    MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
+    wall->transform()->SetLocalScale({3, 3, 1});
+    wall->shadowCastingMode = ShadowCastingMode::Off;
+    MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
+    blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    loop.RunHeadless(1);
+    const long first = low->shadowMapDraws();
+    for (int frame = 1; frame <= 4; ++frame) {
+        blocker->transform()->SetPosition({1.2f, 0.05f * float(frame), -0.5f});
+        loop.RunHeadless(1);
+    }
+    EXPECT_EQ(low->shadowMapDraws(), first + 2);
+    blocker->transform()->SetPosition({-1.2f, 0, -0.5f});
+    loop.RunHeadless(2);
+    Texture2D frame(1, 1);
+    ASSERT_TRUE(renderer.ReadPixels(frame));
+    const Vector3 right = camera->WorldToScreenPoint({1.2f, 0, 1}), left = camera->WorldToScreenPoint({-1.2f, 0, 1});
+    EXPECT_LT(Mean(frame, int(left.x), int(left.y)).r, Mean(frame, int(right.x), int(right.y)).r * 0.7f);
+    renderer.SetBackend(nullptr); // the GPU copies go before the backend does
 }
 
 TEST_F(GlBackendTest, ParticlesAndDebugLinesAreDrawn) {

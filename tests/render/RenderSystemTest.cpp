@@ -146,6 +146,29 @@ TEST_F(RenderSystemTest, OpaqueNearToFarThenTransparentFarToNearThenTheInterface
     UiDrawSources::Remove(source);
 }
 
+// Timed frames wait for the GPU once before the frame and after each pass, so that each pass
+// is charged with its own work; untimed frames never wait (the order test above has no waits).
+TEST_F(RenderSystemTest, PassTimingWaitsAfterEachPassAndOnlyWhenAsked) {
+    MakeRenderer(world, "opaque", SmallSphere(), MakeMaterial("Standard"), {0, 0, 2});
+    MakeRenderer(world, "glass", SmallSphere(), MakeMaterial("Unlit/Transparent"), {0, 0, 1});
+    UiDrawList canvas;
+    const auto source = UiDrawSources::Add([&canvas](std::vector<const UiDrawList*>& out) { out.push_back(&canvas); });
+    auto& renderer = world.GetService<RenderSystem>();
+    renderer.SetPassTiming(true);
+    Frame();
+    // before the frame, shadow, opaque, transparent, interface, resolve
+    EXPECT_THAT(spy.calls, ElementsAre("finish", "frame", "finish", "camera", "mesh", "finish", "mesh", "finish",
+                                       "interface", "finish", "end", "finish"));
+    EXPECT_EQ(renderer.timedFrames(), 1);
+    const RenderSystem::PassTimes& t = renderer.lastPasses();
+    for (double ms : {t.shadow, t.opaque, t.transparent, t.interface, t.resolve}) EXPECT_GE(ms, 0.0);
+    renderer.SetPassTiming(false);
+    Frame();
+    EXPECT_THAT(spy.calls, ElementsAre("frame", "camera", "mesh", "mesh", "interface", "end"));
+    EXPECT_EQ(renderer.timedFrames(), 1);
+    UiDrawSources::Remove(source);
+}
+
 TEST_F(RenderSystemTest, AMaterialsRenderQueueOverridesItsShaders) {
     const Color overlayColor(1, 0, 0), glassColor(0, 0, 1);
     auto overlay = MakeMaterial("Standard", overlayColor);

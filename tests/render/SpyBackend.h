@@ -19,7 +19,7 @@ public:
     std::array<int, Mesh::STREAM_COUNT> streamUploads{};
     int meshesCreated = 0, meshesDestroyed = 0;
     int textureUploads = 0, texturesDestroyed = 0;
-    std::vector<std::string> calls; // "frame", "camera", "mesh", "immediate", "interface", "shadow", "end"
+    std::vector<std::string> calls; // "frame", "camera", "mesh", "immediate", "interface", "shadow", "end", "finish"
     std::vector<CameraPass> cameras;
     std::vector<MeshDraw> meshDraws;
     std::vector<std::vector<ImmediateVertex>> immediateVertices;
@@ -71,6 +71,7 @@ public:
     }
     void DrawInterface(const UiDrawList&, std::span<const TextureHandle>) override { calls.push_back("interface"); }
     void EndFrame() override { calls.push_back("end"); }
+    void Finish() override { calls.push_back("finish"); }
     bool ReadPixels(Texture2D&) override { return false; }
 
 private:
