@@ -111,12 +111,12 @@ engine::Routine PollJobs(const engine::Component* host, [[maybe_unused]] PollerG
 // contents become the lists the workers clear and refill next. Copying four lists per mesh
 // was most of the main thread's share of a long strip's rebuild.
 void Upload(engine::Mesh& mesh, std::vector<engine::Vector3>& vertices, std::vector<engine::Vector3>& normals,
-            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs) {
+            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs, const engine::Bounds& bounds) {
     mesh.EditVertices().swap(vertices);
     mesh.EditNormals().swap(normals);
     mesh.EditTriangles(0).swap(triangles);
     mesh.EditUVs().swap(uvs);
-    mesh.RecalculateBounds();
+    mesh.SetBounds(bounds);
 }
 
 // Worker side: a list handed back by a mesh that was smaller than the job's is grown to the
@@ -203,9 +203,9 @@ void PeelDrawThreader::OnComplete(const std::shared_ptr<engine::Mesh>& fiberFron
                                   const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                                   const std::function<void()>& callback) {
     if (fiberFrontMesh)
-        Upload(*fiberFrontMesh, front_vertices, front_normals, front_triangles, front_uvs);
+        Upload(*fiberFrontMesh, front_vertices, front_normals, front_triangles, front_uvs, front_bounds);
     if (fiberBackMesh)
-        Upload(*fiberBackMesh, back_vertices, back_normals, back_triangles, back_uvs);
+        Upload(*fiberBackMesh, back_vertices, back_normals, back_triangles, back_uvs, back_bounds);
     if (callback) callback();
 }
 
@@ -249,6 +249,7 @@ void PeelDrawThreader::UpdateFrontMesh() {
     RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
+    front_bounds = engine::Mesh::BoundsOf(front_vertices);
     completeFlag1.store(true, std::memory_order_release);
     completeFlag1.notify_one();
 }
@@ -257,6 +258,7 @@ void PeelDrawThreader::UpdateBackMesh() {
     RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
+    back_bounds = engine::Mesh::BoundsOf(back_vertices);
     completeFlag2.store(true, std::memory_order_release);
     completeFlag2.notify_one();
 }

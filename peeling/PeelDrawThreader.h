@@ -15,7 +15,7 @@
 // Only one job exists at a time: PeelBuilder's busy flag guards it, so this class has no lock.
 // While a job runs the workers only read `fibers`, `Count`, `ARC_N` and the thicknesses, which
 // the main thread wrote before waking them (the wake-up orders those writes), and each writes
-// only its own four lists and flag. A flag is stored with release ordering after its lists are
+// only its own four lists, bounds and flag. A flag is stored with release ordering after its lists are
 // complete and read with acquire ordering, so the main thread sees the lists whole.
 //
 // The job always ends on the main thread with the callback: after the upload, or without it
@@ -67,7 +67,7 @@ public:
     static inline float backThickness = 0.0f;
     static inline int Count = 0;
 
-    // -- The job's output: front lists written by thread1 only, back lists by thread2 only ---
+    // -- The job's output: front lists and bounds written by thread1 only, back ones by thread2 -
     static inline std::vector<engine::Vector3> front_vertices =
         Reserved<engine::Vector3>(VERTEX_CAPACITY);
     static inline std::vector<engine::Vector3> front_normals =
@@ -84,6 +84,10 @@ public:
         Reserved<std::uint32_t>(INDEX_CAPACITY);
     static inline std::vector<engine::Vector2> back_uvs =
         Reserved<engine::Vector2>(VERTEX_CAPACITY);
+    // The box around each layer's vertices, worked out by its worker beside them: the upload
+    // then does not walk the vertices on the main thread.
+    static inline engine::Bounds front_bounds;
+    static inline engine::Bounds back_bounds;
 
     static inline bool initialzied = false; // `fibers` has been allocated
 
@@ -125,7 +129,7 @@ public:
     static engine::Routine CheckState(std::function<void()> threadTaskDone,
                                       std::function<void()> threadTaskAbandoned = {});
     // Moves the lists into the meshes (positions, normals, triangles of sub-mesh 0, texture
-    // coordinates), replacing their contents, then runs the callback. Null meshes are skipped.
+    // coordinates) with the workers' bounds, replacing their contents, then runs the callback. Null meshes are skipped.
     // The lists are swapped with the meshes' own, so afterwards they hold the meshes' previous
     // contents until the next job clears them.
     static void OnComplete(const std::shared_ptr<engine::Mesh>& fiberFrontMesh,
