@@ -145,13 +145,22 @@ void WatchLevels(World& world, autoplay::LevelTally& tally) {
 }
 
 // A game run (the boot scene's game manager, or a level scene) tells of its levels; the peel
-// sandbox of its peel.
-bool WriteSummary(const Options& o, const autoplay::LevelTally& tally, long frames) {
+// sandbox of its peel. A profiled run adds its frame times.
+bool WriteSummary(const Options& o, const autoplay::LevelTally& tally, long frames, const FrameProfile* profile) {
     if (o.summary.empty()) return true;
     std::string error;
-    const bool game = tally.sawLevel() || GameManager::Instance;
-    const bool written = game ? autoplay::WriteSummaryFile(o.summary, autoplay::CollectGameSummary(tally, frames), error)
-                              : autoplay::WriteSummaryFile(o.summary, autoplay::CollectRunSummary(frames), error);
+    std::optional<FrameProfile::Percentiles> timing;
+    if (profile) timing = profile->FramePercentiles();
+    bool written = false;
+    if (tally.sawLevel() || GameManager::Instance) {
+        autoplay::GameSummary summary = autoplay::CollectGameSummary(tally, frames);
+        summary.timing = timing;
+        written = autoplay::WriteSummaryFile(o.summary, summary, error);
+    } else {
+        autoplay::RunSummary summary = autoplay::CollectRunSummary(frames);
+        summary.timing = timing;
+        written = autoplay::WriteSummaryFile(o.summary, summary, error);
+    }
     if (!written) {
         Log::Error("Summary not written: {0}", error);
         return false;
@@ -281,7 +290,7 @@ int RunGame(const Options& o) {
     const long frames = o.headless ? RunHeadless(loop, o, script ? &*script : nullptr) : loop.RunWindowed(o.frames);
     world.SetProfile(nullptr);
     const bool profiled = !profile || WriteProfile(*profile, o.profile);
-    const bool summarised = WriteSummary(o, tally, frames) && profiled;
+    const bool summarised = WriteSummary(o, tally, frames, profile ? &*profile : nullptr) && profiled;
     const bool captured = WriteCapture(world, o) && summarised;
     loop.Quit();
     Input::SetSource(nullptr);

@@ -10,14 +10,18 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 PP_DEFINE_TYPE(PeelDebugReadout)
 
 void PeelDebugReadout::Reflect(engine::TypeBuilder<PeelDebugReadout>& t) {
     t.Field<&PeelDebugReadout::text>("text").Field<&PeelDebugReadout::refreshInterval>("refreshInterval");
 }
 
-std::string PeelDebugReadout::Format(float framesPerSecond, int stripsThrown, float longestPeel) {
-    return fmt::format("{0:.0f} fps   strips {1}   longest {2:.1f}", framesPerSecond, stripsThrown, longestPeel);
+void PeelDebugReadout::Format(std::string& line, float framesPerSecond, int stripsThrown, float longestPeel) {
+    line.clear();
+    fmt::format_to(std::back_inserter(line), "{0:.0f} fps   strips {1}   longest {2:.1f}", framesPerSecond,
+                   stripsThrown, longestPeel);
 }
 
 void PeelDebugReadout::Update() {
@@ -27,8 +31,8 @@ void PeelDebugReadout::Update() {
     if (elapsed_ < refreshInterval || !text) return;
     const TrashManager* bin = TrashManager::instance.get();
     const MeshPeeler* peeler = MeshPeeler::instance.get();
-    text->text = Format(static_cast<float>(frames_) / elapsed_, bin ? bin->thrownCount : 0,
-                        peeler ? peeler->_highestPeelLength : 0.0f);
+    Format(text->text, static_cast<float>(frames_) / elapsed_, bin ? bin->thrownCount : 0,
+           peeler ? peeler->_highestPeelLength : 0.0f);
     elapsed_ = 0.0f;
     frames_ = 0;
 }

@@ -17,8 +17,9 @@ class PeelDebugReadout : public engine::Component {
     engine::Ref<engine::Text> text;
     float refreshInterval = 0.25f; // seconds of real time between refreshes
 
-    // The line for a frame rate, a strip count and a length.
-    static std::string Format(float framesPerSecond, int stripsThrown, float longestPeel);
+    // The line for a frame rate, a strip count and a length, written over `line` (whose
+    // storage is reused: a refresh allocates nothing).
+    static void Format(std::string& line, float framesPerSecond, int stripsThrown, float longestPeel);
 
     void Update() override;
 

@@ -51,6 +51,8 @@ PeelBuilder::PeelBuilder(const PeelableController* peelable, const engine::Rayca
       travelLimit(fiberSpacing), ARC_N(ARC_VxCount) {
     peelID = peelIDindex++;
     allRegisteredPeels.push_back(this);
+    fibers.reserve(RESERVED_FIBERS);
+    colliders.reserve(RESERVED_FIBERS / 10 + 1); // one every 10 fibers
 
     std::shared_ptr<engine::Material> outerMaterial, innerMaterial;
     if (peelable) {

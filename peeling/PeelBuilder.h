@@ -32,6 +32,9 @@ public:
     static constexpr float EXTRUDE_CONST = 0.002f;
     // World distance beyond which a knife point counts as a jump.
     static constexpr float JUMP_LIMIT = 0.5f;
+    // Fibers a new strip has room for: most strips stay far shorter, so a growing strip adds
+    // fibers without allocating; a longer one grows its list as usual.
+    static constexpr std::size_t RESERVED_FIBERS = 64;
 
     float half_thickness = 0.0f;
     float rotationRatePerTravel = 0.0f;    // curl rate, degrees per unit of growth

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "peeling/PeelStripLayout.h"
 
 #include <exception>
@@ -55,16 +56,67 @@ engine::Routine PollFlags(std::function<void()> threadTaskDone, AbandonGuard gua
     guard.Dismiss();
 }
 
+// Ends a pending job when the long-lived poll routine goes before completing it: its host
+// destroyed or deactivated, its world ended, or the routine refused by an inactive host.
+class PollerGuard {
+public:
+    explicit PollerGuard(const engine::Component* host) : host_(host) {}
+    PollerGuard(PollerGuard&& other) noexcept : host_(std::exchange(other.host_, nullptr)) {}
+    PollerGuard& operator=(PollerGuard&&) = delete;
+    ~PollerGuard() {
+        // A routine replaced by one on another host leaves that one's job alone.
+        if (!host_ || PeelDrawThreader::poller != host_) return;
+        PeelDrawThreader::poller = nullptr;
+        try {
+            PeelDrawThreader::AbandonJob();
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+
+private:
+    const engine::Component* host_;
+};
+
+bool JobDueIn(const engine::Component* host) {
+    return PeelDrawThreader::jobPending && host->gameObject()->world().time().frameCount > PeelDrawThreader::jobFrame;
+}
+
+// The long-lived poll: one step per frame; a job started in a frame is first checked in the
+// next. Ends when another host takes over the polling.
+// The guard is a parameter, not a local, so that it is part of the frame from the start.
+engine::Routine PollJobs(const engine::Component* host, [[maybe_unused]] PollerGuard guard) {
+    while (true) {
+        co_await engine::NextFrame();
+        if (PeelDrawThreader::poller != host) co_return;
+        if (!JobDueIn(host)) continue;
+        const bool done1 = PeelDrawThreader::completeFlag1.load(std::memory_order_acquire);
+        const bool done2 = PeelDrawThreader::completeFlag2.load(std::memory_order_acquire);
+        if (!done1 || !done2) {
+            engine::Log::Debug("1 {0}, 2 {1}", BoolText(done1), BoolText(done2));
+            continue;
+        }
+        PeelDrawThreader::WaitForWorkers(); // both flags are up already: this only ends the work
+        // Ended before the callback runs, which may start the next job. (The upload cannot
+        // throw; a callback that does ends this routine, and the next job starts another.)
+        PeelDrawThreader::jobPending = false;
+        const std::shared_ptr<engine::Mesh> front = std::exchange(PeelDrawThreader::jobFrontMesh, {}).lock();
+        const std::shared_ptr<engine::Mesh> back = std::exchange(PeelDrawThreader::jobBackMesh, {}).lock();
+        const std::function<void()> callback = std::exchange(PeelDrawThreader::jobCallback, nullptr);
+        PeelDrawThreader::OnComplete(front, back, callback);
+    }
+}
+
 // Swapped in, not copied: the mesh takes the lists whole in constant time, and its previous
 // contents become the lists the workers clear and refill next. Copying four lists per mesh
 // was most of the main thread's share of a long strip's rebuild.
 void Upload(engine::Mesh& mesh, std::vector<engine::Vector3>& vertices, std::vector<engine::Vector3>& normals,
-            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs) {
+            std::vector<std::uint32_t>& triangles, std::vector<engine::Vector2>& uvs, const engine::Bounds& bounds) {
     mesh.EditVertices().swap(vertices);
     mesh.EditNormals().swap(normals);
     mesh.EditTriangles(0).swap(triangles);
     mesh.EditUVs().swap(uvs);
-    mesh.RecalculateBounds();
+    mesh.SetBounds(bounds);
 }
 
 // Worker side: a list handed back by a mesh that was smaller than the job's is grown to the
@@ -126,22 +178,20 @@ void PeelDrawThreader::StartWork(engine::Component* host,
     thread1.Wake();
     thread2.Wake();
 
-    std::weak_ptr<engine::Mesh> front = fiberFrontMesh;
-    std::weak_ptr<engine::Mesh> back = fiberBackMesh;
-    auto done = [front, back, callback] {
-        WaitForWorkers(); // both flags are up already: this only ends the job
-        OnComplete(front.lock(), back.lock(), callback);
-    };
-    auto abandoned = [callback] {
-        WaitForWorkers();
-        if (callback) callback();
-    };
+    // Assigned, not built: the lists of a steady rebuild allocate nothing.
+    jobFrontMesh = fiberFrontMesh;
+    jobBackMesh = fiberBackMesh;
+    jobCallback = std::move(callback);
+    jobPending = true;
     if (!host || !host->alive()) {
-        abandoned(); // nothing would ever poll the flags
+        AbandonJob(); // nothing would ever poll the flags
         return;
     }
+    jobFrame = host->gameObject()->world().time().frameCount;
+    if (poller == host) return;
     // An inactive host refuses the routine; its guard then ends the job at once.
-    host->StartRoutine(CheckState(std::move(done), std::move(abandoned)));
+    poller = host;
+    host->StartRoutine(PollJobs(host, PollerGuard(host)));
 }
 
 engine::Routine PeelDrawThreader::CheckState(std::function<void()> threadTaskDone,
@@ -153,9 +203,9 @@ void PeelDrawThreader::OnComplete(const std::shared_ptr<engine::Mesh>& fiberFron
                                   const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                                   const std::function<void()>& callback) {
     if (fiberFrontMesh)
-        Upload(*fiberFrontMesh, front_vertices, front_normals, front_triangles, front_uvs);
+        Upload(*fiberFrontMesh, front_vertices, front_normals, front_triangles, front_uvs, front_bounds);
     if (fiberBackMesh)
-        Upload(*fiberBackMesh, back_vertices, back_normals, back_triangles, back_uvs);
+        Upload(*fiberBackMesh, back_vertices, back_normals, back_triangles, back_uvs, back_bounds);
     if (callback) callback();
 }
 
@@ -168,8 +218,23 @@ void PeelDrawThreader::WaitForWorkers() {
     jobInFlight = false;
 }
 
+void PeelDrawThreader::AbandonJob() {
+    if (!jobPending) return;
+    WaitForWorkers();
+    jobPending = false;
+    jobFrontMesh.reset();
+    jobBackMesh.reset();
+    const std::function<void()> callback = std::exchange(jobCallback, nullptr);
+    if (callback) callback();
+}
+
 void PeelDrawThreader::ResetForTests() {
     WaitForWorkers();
+    jobPending = false;
+    jobCallback = nullptr;
+    jobFrontMesh.reset();
+    jobBackMesh.reset();
+    poller = nullptr;
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;
@@ -184,6 +249,7 @@ void PeelDrawThreader::UpdateFrontMesh() {
     RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
+    front_bounds = engine::Mesh::BoundsOf(front_vertices);
     completeFlag1.store(true, std::memory_order_release);
     completeFlag1.notify_one();
 }
@@ -192,6 +258,7 @@ void PeelDrawThreader::UpdateBackMesh() {
     RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
+    back_bounds = engine::Mesh::BoundsOf(back_vertices);
     completeFlag2.store(true, std::memory_order_release);
     completeFlag2.notify_one();
 }

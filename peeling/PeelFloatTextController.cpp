@@ -19,12 +19,13 @@ void PeelFloatTextController::Reflect(engine::TypeBuilder<PeelFloatTextControlle
 }
 
 void PeelFloatTextController::Init() {
-    engine::Ref<engine::GameObject> object = gameObject();
+    // The action is tied to this component, so `this` is alive whenever it runs; a pointer
+    // capture also fits the action's own storage (a marker's release allocates nothing).
     DRAV::Centralizer::Add_DelayedMonoAct(
         this,
-        [object] {
+        [this] {
             // An inactive object is back in the pool already (returned early by DestroyNow).
-            if (object && object->activeSelf()) DRAV::Pool::Destroy(object.get(), false);
+            if (gameObject()->activeSelf()) DRAV::Pool::Destroy(gameObject(), false);
         },
         lifeTime, false);
 }

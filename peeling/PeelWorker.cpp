@@ -1,6 +1,9 @@
 // PeelWorker: the sleep-run loop of one strip mesh worker.
 #include "peeling/PeelWorker.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <utility>
 
 PeelWorker::~PeelWorker() {
@@ -25,6 +28,10 @@ void PeelWorker::Wake() {
 }
 
 void PeelWorker::Run(std::stop_token stop) {
+    // A batch thread does not preempt the thread that wakes it: on two cores the main thread
+    // keeps its core for the rest of its frame, and the workers take whatever core is free.
+    const sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     while (true) {
         {
             std::unique_lock lock(mutex_);

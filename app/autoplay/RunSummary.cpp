@@ -37,6 +37,20 @@ nlohmann::json PeelSecondsJson(float seconds) {
     return std::round(static_cast<double>(seconds) * 100.0) / 100.0;
 }
 
+double Microsecond(double milliseconds) {
+    return std::round(milliseconds * 1000.0) / 1000.0;
+}
+
+// Added only when there are frame times: an unprofiled summary stays as it was.
+void AddTiming(nlohmann::json& json, const std::optional<engine::FrameProfile::Percentiles>& timing) {
+    if (!timing) return;
+    json["timing"] = {{"p50", Microsecond(timing->p50)},
+                      {"p95", Microsecond(timing->p95)},
+                      {"p99", Microsecond(timing->p99)},
+                      {"max", Microsecond(timing->max)},
+                      {"worstFrame", timing->worstFrame}};
+}
+
 } // namespace
 
 RunSummary CollectRunSummary(long frames) {
@@ -64,12 +78,14 @@ GameSummary CollectGameSummary(const LevelTally& tally, long frames) {
 }
 
 nlohmann::json ToJson(const RunSummary& summary) {
-    return {{"progress", summary.progress},
-            {"stripsThrown", summary.stripsThrown},
-            {"longestPeel", summary.longestPeel},
-            {"frames", summary.frames},
-            {"fruit", summary.fruit.empty() ? nlohmann::json() : nlohmann::json(summary.fruit)},
-            {"complete", summary.complete}};
+    nlohmann::json json = {{"progress", summary.progress},
+                           {"stripsThrown", summary.stripsThrown},
+                           {"longestPeel", summary.longestPeel},
+                           {"frames", summary.frames},
+                           {"fruit", summary.fruit.empty() ? nlohmann::json() : nlohmann::json(summary.fruit)},
+                           {"complete", summary.complete}};
+    AddTiming(json, summary.timing);
+    return json;
 }
 
 nlohmann::json ToJson(const GameSummary& summary) {
@@ -83,10 +99,12 @@ nlohmann::json ToJson(const GameSummary& summary) {
                           {"zonesFilled", level.zonesFilled},
                           {"slicesLanded", level.slicesLanded},
                           {"coinsPaid", level.coinsPaid}});
-    return {{"levels", std::move(levels)},
-            {"storedLevel", OrNull(summary.storedLevel)},
-            {"coins", OrNull(summary.coins)},
-            {"frames", summary.frames}};
+    nlohmann::json json = {{"levels", std::move(levels)},
+                           {"storedLevel", OrNull(summary.storedLevel)},
+                           {"coins", OrNull(summary.coins)},
+                           {"frames", summary.frames}};
+    AddTiming(json, summary.timing);
+    return json;
 }
 
 bool WriteJsonFile(const std::filesystem::path& file, const nlohmann::json& json, std::string& error) {

@@ -1,9 +1,13 @@
 // RunSummary: what a run did, written as JSON at its end (--summary) so that scripts can
 // check a headless run without reading its log. A run of the peel sandbox tells of its one
 // peel (RunSummary); a run of the game tells of the levels it completed (GameSummary).
+// A profiled run (--profile) adds its frame times under "timing": the only part of a summary
+// that differs between two runs of the same seed, kept apart so that a comparison can drop it.
 #pragma once
 
 #include "app/autoplay/LevelTally.h"
+
+#include "engine/core/FrameProfile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +25,7 @@ struct RunSummary {
     long frames = 0;          // frames run
     std::string fruit;        // the fruit peeled; empty when the scene has none
     bool complete = false;    // progress reached 1
+    std::optional<engine::FrameProfile::Percentiles> timing{}; // a profiled run's frame times
 };
 
 struct GameSummary {
@@ -28,6 +33,7 @@ struct GameSummary {
     std::optional<int> storedLevel;   // the stored level number after the run; none if not stored
     std::optional<int> coins;         // the coin balance; none without a game manager
     long frames = 0;
+    std::optional<engine::FrameProfile::Percentiles> timing{}; // a profiled run's frame times
 };
 
 // The summary of the running scene after `frames` frames (zeros for what the scene lacks).
@@ -35,10 +41,11 @@ RunSummary CollectRunSummary(long frames);
 // The levels of `tally`, the stored level number and the balance (none without a game manager).
 GameSummary CollectGameSummary(const LevelTally& tally, long frames);
 
-// {"progress", "stripsThrown", "longestPeel", "frames", "fruit" (null when none), "complete"}.
+// {"progress", "stripsThrown", "longestPeel", "frames", "fruit" (null when none), "complete"},
+// and with frame times "timing": {"p50", "p95", "p99", "max" (ms, to the microsecond), "worstFrame"}.
 nlohmann::json ToJson(const RunSummary& summary);
 // {"levels": [{"level", "stars", "peelSeconds" (to the hundredth; null when none), "coins"}],
-//  "storedLevel", "coins", "frames"}; what is none is null.
+//  "storedLevel", "coins", "frames"}; what is none is null; "timing" as above.
 nlohmann::json ToJson(const GameSummary& summary);
 
 // Writes `json` to `file` at once or not at all: to a temporary file beside it, then renamed

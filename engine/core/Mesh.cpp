@@ -98,16 +98,17 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) {
-        bounds_ = {};
-        return;
-    }
-    Vector3 lo = vertices_[0], hi = vertices_[0];
-    for (const Vector3& v : vertices_) {
+    bounds_ = BoundsOf(vertices_);
+}
+
+Bounds Mesh::BoundsOf(const std::vector<Vector3>& vertices) {
+    if (vertices.empty()) return {};
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 void Mesh::Clear() {

@@ -54,6 +54,10 @@ public:
     // Area-weighted smooth normals from the triangles.
     void RecalculateNormals();
     void RecalculateBounds();
+    // The box around `vertices` (empty when there are none), as RecalculateBounds makes it.
+    static Bounds BoundsOf(const std::vector<Vector3>& vertices);
+    // Bounds worked out elsewhere (for instance beside the vertices, off the main thread).
+    void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
     const Bounds& bounds() const { return bounds_; }
 
     void Clear();

@@ -153,11 +153,18 @@ void World::RefreshActive(GameObject* go, bool parentActive) {
             routines_.StopAll(c);
         }
     }
-    // Callbacks may re-parent children: walk a copy, and use the state as it is now.
-    const std::vector<Transform*> children = go->transform_->children();
-    for (Transform* child : children)
+    // Callbacks may re-parent children: walk a copy, and use the state as it is now. The copy
+    // is this call's range at the end of activeWalk_ (by index: deeper calls append to it).
+    const std::vector<Transform*>& children = go->transform_->children();
+    const std::size_t first = activeWalk_.size();
+    activeWalk_.insert(activeWalk_.end(), children.begin(), children.end());
+    const std::size_t last = activeWalk_.size();
+    for (std::size_t i = first; i < last; ++i) {
+        Transform* child = activeWalk_[i];
         if (child->alive() && child->parent() == go->transform_)
             RefreshActive(child->gameObject(), go->activeInHierarchy_);
+    }
+    activeWalk_.resize(first);
 }
 
 void World::OnActiveChanged(GameObject* go) {

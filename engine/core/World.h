@@ -180,6 +180,9 @@ private:
     std::vector<Component*> behaviours_; // live components in creation order; null when retired
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startSpare_; // StartPending's second list, kept for its capacity
+    // RefreshActive's copies of the child lists it walks, one range per level of its recursion;
+    // kept for its capacity, so that activating a pooled object allocates nothing.
+    std::vector<Transform*> activeWalk_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::function<void()>> hooks_[int(FramePhase::PHASE_COUNT)];
     RoutineScheduler routines_;

@@ -169,6 +169,10 @@ TEST_F(PeelDrawThreaderTest, TheFirstPollOneFrameLaterUploadsBothLayersWithoutAL
         EXPECT_EQ(mesh->GetTriangles(0), triangles);
         EXPECT_EQ(mesh->uv(), uvs);
         EXPECT_TRUE(mesh->Validate().empty()) << mesh->Validate();
+        const engine::Bounds box = Mesh::BoundsOf(vertices);
+        EXPECT_GT(box.extents.x, 0.0f);
+        EXPECT_EQ(mesh->bounds().center, box.center) << "the workers' bounds are the vertices' box";
+        EXPECT_EQ(mesh->bounds().extents, box.extents);
     }
 
     Frame();

@@ -1,64 +1,13 @@
 // A frame of the engine allocates nothing once its objects exist: components waiting to start
 // (disabled or inactive), the interface's pointer pass over a canvas with the finger held and
 // dragged over a target, and a colour clip sampled onto a graphic every frame. Counted by
-// replacing the global allocation functions of this test program.
+// the program's replaced allocation functions (tests/support/AllocationCounter.h).
 #include "UiTestSupport.h"
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimationClip.h"
 
 #include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-int g_allocations = 0;
-bool g_counting = false;
-} // namespace
-
-// Every plain form is replaced, so that each allocation and its release meet in malloc and
-// free (the sanitizer build checks that they match).
-namespace {
-void* Allocate(std::size_t size) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* AllocateOrThrow(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace uitest {
 namespace {
@@ -67,14 +16,14 @@ class FrameAllocationTest : public UiTest {
 protected:
     // Steps frames with allocations counted; the pointer events are queued beforehand.
     int CountedFrames(int frames) {
-        g_allocations = 0;
+        int allocations = 0;
         for (int i = 0; i < frames; ++i) {
-            g_counting = true;
+            testsupport::StartCountingAllocations();
             world_.Step(FRAME);
             clip->Sample(*target->transform(), float(i) * float(FRAME));
-            g_counting = false;
+            allocations += testsupport::StopCountingAllocations();
         }
-        return g_allocations;
+        return allocations;
     }
 
     void SetUp() override {

@@ -44,6 +44,31 @@ TEST_F(RunSummaryTest, TheJsonHoldsEveryFigureAndNullForNoFruit) {
     EXPECT_TRUE(ToJson(RunSummary{}).at("fruit").is_null());
 }
 
+TEST_F(RunSummaryTest, AProfiledRunAddsItsFrameTimesApartFromTheFigures) {
+    engine::FrameProfile::Percentiles timing;
+    timing.p50 = 0.0612344;
+    timing.p95 = 0.1;
+    timing.p99 = 0.95;
+    timing.max = 33.25;
+    timing.worstFrame = 417;
+    const nlohmann::json expected = nlohmann::json::parse(
+        R"({"p50": 0.061, "p95": 0.1, "p99": 0.95, "max": 33.25, "worstFrame": 417})");
+
+    RunSummary peeled{1.0f, 2, 0.5f, 600, "apple", true};
+    nlohmann::json unprofiled = ToJson(peeled);
+    EXPECT_FALSE(unprofiled.contains("timing"));
+    peeled.timing = timing;
+    nlohmann::json profiled = ToJson(peeled);
+    EXPECT_EQ(profiled.at("timing"), expected);
+    profiled.erase("timing");
+    EXPECT_EQ(profiled, unprofiled) << "the timing changes nothing else";
+
+    GameSummary game{{}, 2, 1000, 900};
+    EXPECT_FALSE(ToJson(game).contains("timing"));
+    game.timing = timing;
+    EXPECT_EQ(ToJson(game).at("timing"), expected);
+}
+
 TEST_F(RunSummaryTest, ASceneWithoutAPeelReportsNothingDone) {
     engine::World world;
     const RunSummary summary = CollectRunSummary(42);
