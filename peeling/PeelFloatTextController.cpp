@@ -19,6 +19,7 @@ void PeelFloatTextController::Reflect(engine::TypeBuilder<PeelFloatTextControlle
 }
 
 void PeelFloatTextController::Init() {
+    flyTarget_ = nullptr; // a marker back from the pool starts without a flight
     // The action is tied to this component, so `this` is alive whenever it runs; a pointer
     // capture also fits the action's own storage (a marker's release allocates nothing).
     DRAV::Centralizer::Add_DelayedMonoAct(
@@ -42,17 +43,15 @@ float PeelFloatTextController::FlightFraction(float seconds) const {
 }
 
 void PeelFloatTextController::FlyTo(engine::Ref<engine::Transform> to) {
-    if (to) StartRoutine(Fly(to));
+    flyTarget_ = to;
+    flyFrom_ = transform()->position();
+    flyStart_ = engine::Time::time();
 }
 
-engine::Routine PeelFloatTextController::Fly(engine::Ref<engine::Transform> to) {
-    const engine::Vector3 from = transform()->position();
-    const float start = engine::Time::time();
-    for (;;) {
-        co_await engine::NextFrame();
-        if (!to) co_return; // the display is gone: the marker fades where it is
-        const float fraction = FlightFraction(engine::Time::time() - start);
-        transform()->SetPosition(engine::Lerp(from, to->position(), fraction));
-        if (fraction >= 1.0f) co_return;
-    }
+void PeelFloatTextController::Update() {
+    const engine::Transform* to = flyTarget_.get();
+    if (!to) return; // no flight, or the display is gone: the marker fades where it is
+    const float fraction = FlightFraction(engine::Time::time() - flyStart_);
+    transform()->SetPosition(engine::Lerp(flyFrom_, to->position(), fraction));
+    if (fraction >= 1.0f) flyTarget_ = nullptr;
 }

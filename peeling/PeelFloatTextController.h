@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 
@@ -26,11 +25,16 @@ class PeelFloatTextController : public engine::Component {
     // easing in after `flyDelay`, to arrive at the end of `lifeTime`. Call after Init and the
     // placement; the flight stops when the object goes back to the pool.
     void FlyTo(engine::Ref<engine::Transform> to);
+    void Update() override;
     // The share of the way covered `seconds` after FlyTo: 0 until flyDelay, 1 from lifeTime.
     float FlightFraction(float seconds) const;
 
     static void Reflect(engine::TypeBuilder<PeelFloatTextController>& t);
 
 private:
-    engine::Routine Fly(engine::Ref<engine::Transform> to);
+    // The flight is driven by Update rather than a routine: a routine's frame per marker was
+    // an allocation in every frame that released one.
+    engine::Ref<engine::Transform> flyTarget_;
+    engine::Vector3 flyFrom_{0.0f};
+    float flyStart_ = 0.0f;
 };

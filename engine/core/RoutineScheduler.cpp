@@ -64,11 +64,16 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* host) {
-    // Collect first: finishing an entry may stop its children and touch the list.
-    std::vector<std::uint32_t> ids;
+    // Collect first: finishing an entry may stop its children and touch the list. The list is
+    // borrowed from the scheduler for its capacity (a nested call finds it empty and makes its
+    // own), so deactivating pooled objects every frame allocates nothing.
+    std::vector<std::uint32_t> ids = std::move(stopAllScratch_);
+    ids.clear();
     for (const Entry& e : entries_)
         if (e.id != 0 && e.host == host) ids.push_back(e.id);
     for (std::uint32_t id : ids) Stop({id});
+    ids.clear();
+    if (ids.capacity() > stopAllScratch_.capacity()) stopAllScratch_ = std::move(ids);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -52,6 +52,7 @@ private:
     void Compact();
 
     std::vector<Entry> entries_;
+    std::vector<std::uint32_t> stopAllScratch_; // StopAll's list, kept for its capacity
     std::uint32_t nextId_ = 1;
     std::int64_t frame_ = 0;
     bool compactPending_ = false;
