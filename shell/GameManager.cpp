@@ -37,10 +37,11 @@ int StoredAtLeast(const std::string& key, int minimum, int fallback, const char*
     return fallback;
 }
 
-// Writes the stored settings now: what the level end changed must be on disk before the
-// outside services are told of it.
+// Hands the stored settings to the writer now: what the level end changed must be on disk
+// before the outside services are told of it, and the services' outbox writes through the
+// same writer, in order, after it.
 void FlushNow() {
-    engine::Prefs::Flush();
+    engine::Prefs::FlushInBackground();
 }
 
 } // namespace

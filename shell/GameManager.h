@@ -55,12 +55,12 @@ class GameManager : public engine::Component {
     // The stored level number, or 1 when none is stored or the stored entry is not a whole
     // number of at least 1 (a warning names the key and the value).
     int GetCurrentLevel() const;
-    // Advances the level number by one (it stops at INT32_MAX) and stores it durably at once,
-    // before the level end is reported to anyone.
+    // Advances the level number by one (it stops at INT32_MAX) and hands it to the durable
+    // writer at once, so that it is on disk before the level end is reported to anyone.
     void IncreaseLevel();
     // Shows the gain on the level interface (from the balance before it), then adds it to the
-    // balance (kept from 0 to INT32_MAX) and stores it durably at once. A stored balance that
-    // is negative or not a whole number is replaced by startingCoin with a warning.
+    // balance (kept from 0 to INT32_MAX) and hands it to the durable writer at once. A stored
+    // balance that is negative or not a whole number is replaced by startingCoin with a warning.
     void AddCoin(int addition);
 
     void Awake() override;

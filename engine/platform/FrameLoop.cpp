@@ -17,8 +17,10 @@ namespace engine {
 
 FrameLoop::FrameLoop(World& world) : world_(world) {
     world_.AddHook(FramePhase::Input, [this] { Input::Poll(world_.time().realtimeSinceStartup); });
+    // The write itself runs on the writer thread; this hands over the changes and takes in
+    // the previous write's outcome, so a failure is logged from the frame after it.
     world_.AddHook(FramePhase::EndOfFrame, [] {
-        if (Prefs::dirty()) Prefs::Flush();
+        if (Prefs::dirty()) Prefs::FlushInBackground();
     });
 }
 
