@@ -6,7 +6,9 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/prefs/Prefs.h"
 #include "tobrinsdk/Tobrin.h"
 
@@ -35,6 +37,14 @@ int StoredAtLeast(const std::string& key, int minimum, int fallback, const char*
         return engine::Prefs::GetInt(key);
     engine::Log::Warning("The stored \"{0}\" is {1}, not {2}; using {3}", key, StoredText(key), what, fallback);
     return fallback;
+}
+
+// How long the splash waits at most for the first level's preload: a loader stuck on a bad
+// disk must not keep the game from starting (the load then does the rest itself).
+constexpr double FIRST_LEVEL_WAIT_SECONDS = 3.0;
+
+bool FirstLevelPrepared() {
+    return engine::Assets::PreloadsPending() == 0;
 }
 
 // Hands the stored settings to the writer now: what the level end changed must be on disk
@@ -82,6 +92,26 @@ void GameManager::Start() {
 engine::Routine GameManager::StartGame() {
     while (!SdkReady())
         co_await engine::NextFrame();
+    // The splash stays up while the loader thread prepares the first level, so that its load
+    // frame finds the textures decoded and the scene parsed.
+    engine::FrameGate& gate = engine::World::Current().GetService<engine::FrameGate>();
+    const std::string late =
+        fmt::format("The first level was not prepared within {0} s; loading it anyway", FIRST_LEVEL_WAIT_SECONDS);
+    if (gate.realTime()) {
+        const double start = engine::Time::realtimeSinceStartupAsDouble();
+        while (!FirstLevelPrepared()) {
+            if (engine::Time::realtimeSinceStartupAsDouble() - start >= FIRST_LEVEL_WAIT_SECONDS) {
+                engine::Log::Warning(late);
+                break;
+            }
+            co_await engine::NextFrame();
+        }
+    } else {
+        // Headless: always one frame, and the wait between the two, so that the frames run
+        // do not depend on how fast the loader thread was.
+        gate.HoldUntil(FirstLevelPrepared, FIRST_LEVEL_WAIT_SECONDS, late);
+        co_await engine::NextFrame();
+    }
     engine::Log::Info("Game Started");
     engine::SceneManager::LoadScene(SceneToLoad());
     if (reportGameStart) reportGameStart();

@@ -1,8 +1,8 @@
 // GameManager: the object that survives every scene change and owns the player's progress,
 // the level number and the coin balance, both plain entries of the stored settings. At start
-// it waits for the SDK layer, then loads the scene of the current level; the level driver
-// advances the number and reloads through it. Level scenes repeat in a cycle after the last
-// one while the number keeps counting. Main thread only.
+// it waits for the SDK layer and for the first level's preload (at most 3 s), then loads the
+// scene of the current level; the level driver advances the number and reloads through it.
+// Level scenes repeat in a cycle after the last one while the number keeps counting. Main thread only.
 //
 // The shell sits below the level flow, so the two things it asks of it (the game-start report
 // and the coin display) come through hooks that the level flow plugs in at start; unset, they
