@@ -1,6 +1,7 @@
 // GameManager: the object that survives every scene change and owns the player's progress,
 // the level number and the coin balance, both plain entries of the stored settings. At start
-// it waits for the SDK layer and for the first level's preload (at most 3 s), then loads the
+// it waits for the SDK layer and for the first level's preload (at most 3 s: in a window frame
+// by frame behind the splash, headless by holding the loop once at its creation), then loads the
 // scene of the current level; the level driver advances the number and reloads through it.
 // Level scenes repeat in a cycle after the last one while the number keeps counting. Main thread only.
 //
