@@ -14,6 +14,11 @@ void FrameGate::HoldUntil(std::function<bool()> done, double capSeconds, std::st
     late_ = std::move(late);
 }
 
+void FrameGate::SetRealTime(bool realTime) {
+    realTime_ = realTime;
+    if (realTime_) done_ = nullptr;
+}
+
 bool FrameGate::Pass() {
     if (!done_) return true;
     const std::function<bool()> done = std::move(done_);

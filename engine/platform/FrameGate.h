@@ -30,7 +30,8 @@ public:
     bool Pass();
 
     bool realTime() const { return realTime_; }
-    void SetRealTime(bool realTime) { realTime_ = realTime; }
+    // A real-time loop drops a hold asked for before it began (by a scene loaded first).
+    void SetRealTime(bool realTime);
 
 private:
     std::function<bool()> done_;

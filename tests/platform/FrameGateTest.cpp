@@ -43,6 +43,14 @@ TEST_F(FrameGateTest, ANewerRequestReplacesOneNotYetHeld) {
     EXPECT_FALSE(firstAsked);
 }
 
+TEST_F(FrameGateTest, ARealTimeLoopDropsAHoldAskedForBeforeIt) {
+    bool asked = false;
+    gate.HoldUntil([&] { return asked = true; }, 60.0, "late");
+    gate.SetRealTime(true);
+    EXPECT_TRUE(gate.Pass());
+    EXPECT_FALSE(asked);
+}
+
 TEST_F(FrameGateTest, AConditionThatNeverHoldsIsGivenUpAtTheCap) {
     gate.HoldUntil([] { return false; }, 0.02, "The loader is stuck");
     EXPECT_FALSE(gate.Pass());
