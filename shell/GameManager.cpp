@@ -6,7 +6,9 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/prefs/Prefs.h"
 #include "tobrinsdk/Tobrin.h"
 
@@ -37,10 +39,23 @@ int StoredAtLeast(const std::string& key, int minimum, int fallback, const char*
     return fallback;
 }
 
-// Writes the stored settings now: what the level end changed must be on disk before the
-// outside services are told of it.
+// How long the splash waits at most for the first level's preload: a loader stuck on a bad
+// disk must not keep the game from starting (the load then does the rest itself).
+constexpr double FIRST_LEVEL_WAIT_SECONDS = 3.0;
+
+bool FirstLevelPrepared() {
+    return engine::Assets::PreloadsPending() == 0;
+}
+
+std::string LateWarning() {
+    return fmt::format("The first level was not prepared within {0} s; loading it anyway", FIRST_LEVEL_WAIT_SECONDS);
+}
+
+// Hands the stored settings to the writer now: what the level end changed must be on disk
+// before the outside services are told of it, and the services' outbox writes through the
+// same writer, in order, after it.
 void FlushNow() {
-    engine::Prefs::Flush();
+    engine::Prefs::FlushInBackground();
 }
 
 } // namespace
@@ -72,6 +87,11 @@ void GameManager::Awake() {
     engine::Application::SetTargetFrameRate(targetFPS);
     // The first level's textures and meshes are prepared while the splash is up.
     engine::Assets::PreloadBuildScene(SceneToLoad());
+    // Headless, the boot takes only a few fast frames: the loop holds once, between two of them,
+    // until the preload is done. Always at this frame, so that the frames run do not depend on
+    // how fast the loader thread was.
+    engine::FrameGate& gate = engine::World::Current().GetService<engine::FrameGate>();
+    if (!gate.realTime()) gate.HoldUntil(FirstLevelPrepared, FIRST_LEVEL_WAIT_SECONDS, LateWarning());
 }
 
 void GameManager::Start() {
@@ -81,6 +101,19 @@ void GameManager::Start() {
 engine::Routine GameManager::StartGame() {
     while (!SdkReady())
         co_await engine::NextFrame();
+    // In a window the splash stays up while the loader thread prepares the first level, so
+    // that its load frame finds the textures decoded and the scene parsed. (A headless run
+    // held its loop for it at the start instead.)
+    if (engine::World::Current().GetService<engine::FrameGate>().realTime()) {
+        const double start = engine::Time::realtimeSinceStartupAsDouble();
+        while (!FirstLevelPrepared()) {
+            if (engine::Time::realtimeSinceStartupAsDouble() - start >= FIRST_LEVEL_WAIT_SECONDS) {
+                engine::Log::Warning(LateWarning());
+                break;
+            }
+            co_await engine::NextFrame();
+        }
+    }
     engine::Log::Info("Game Started");
     engine::SceneManager::LoadScene(SceneToLoad());
     if (reportGameStart) reportGameStart();

@@ -1,8 +1,9 @@
 // GameManager: the object that survives every scene change and owns the player's progress,
 // the level number and the coin balance, both plain entries of the stored settings. At start
-// it waits for the SDK layer, then loads the scene of the current level; the level driver
-// advances the number and reloads through it. Level scenes repeat in a cycle after the last
-// one while the number keeps counting. Main thread only.
+// it waits for the SDK layer and for the first level's preload (at most 3 s: in a window frame
+// by frame behind the splash, headless by holding the loop once at its creation), then loads the
+// scene of the current level; the level driver advances the number and reloads through it.
+// Level scenes repeat in a cycle after the last one while the number keeps counting. Main thread only.
 //
 // The shell sits below the level flow, so the two things it asks of it (the game-start report
 // and the coin display) come through hooks that the level flow plugs in at start; unset, they
@@ -55,12 +56,12 @@ class GameManager : public engine::Component {
     // The stored level number, or 1 when none is stored or the stored entry is not a whole
     // number of at least 1 (a warning names the key and the value).
     int GetCurrentLevel() const;
-    // Advances the level number by one (it stops at INT32_MAX) and stores it durably at once,
-    // before the level end is reported to anyone.
+    // Advances the level number by one (it stops at INT32_MAX) and hands it to the durable
+    // writer at once, so that it is on disk before the level end is reported to anyone.
     void IncreaseLevel();
     // Shows the gain on the level interface (from the balance before it), then adds it to the
-    // balance (kept from 0 to INT32_MAX) and stores it durably at once. A stored balance that
-    // is negative or not a whole number is replaced by startingCoin with a warning.
+    // balance (kept from 0 to INT32_MAX) and hands it to the durable writer at once. A stored
+    // balance that is negative or not a whole number is replaced by startingCoin with a warning.
     void AddCoin(int addition);
 
     void Awake() override;

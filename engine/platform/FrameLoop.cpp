@@ -4,6 +4,7 @@
 #include "engine/core/FrameProfile.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/Video.h"
 #include "engine/prefs/Prefs.h"
@@ -17,8 +18,10 @@ namespace engine {
 
 FrameLoop::FrameLoop(World& world) : world_(world) {
     world_.AddHook(FramePhase::Input, [this] { Input::Poll(world_.time().realtimeSinceStartup); });
+    // The write itself runs on the writer thread; this hands over the changes and takes in
+    // the previous write's outcome, so a failure is logged from the frame after it.
     world_.AddHook(FramePhase::EndOfFrame, [] {
-        if (Prefs::dirty()) Prefs::Flush();
+        if (Prefs::dirty()) Prefs::FlushInBackground();
     });
 }
 
@@ -47,10 +50,13 @@ long FrameLoop::RunHeadless(long maxFrames, double frameSeconds) {
 }
 
 long FrameLoop::RunHeadless(long maxFrames, const std::function<double(double now)>& frameSeconds) {
+    FrameGate& gate = world_.GetService<FrameGate>();
+    gate.SetRealTime(false);
     long frames = 0;
     while ((maxFrames < 0 || frames < maxFrames) && !world_.quitRequested()) {
         Step(frameSeconds(world_.time().realtimeSinceStartup));
         ++frames;
+        gate.Pass();
     }
     return frames;
 }
@@ -68,6 +74,7 @@ void FrameLoop::ApplyFrameRate(int& appliedRate, bool& vsync) {
 long FrameLoop::RunWindowed(long maxFrames) {
     using Clock = std::chrono::steady_clock;
     if (!video_) return 0;
+    world_.GetService<FrameGate>().SetRealTime(true);
     SdlInputSource input;
     InputSource* previous = Input::source();
     Input::SetSource(&input);

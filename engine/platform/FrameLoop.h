@@ -1,6 +1,6 @@
 // The frame loop: drives a World frame by frame and ties the engine's services to the frame's
-// phases (input is polled first, stored settings are flushed at the end of every frame that
-// changed them, on pause and on quit). The headless loop advances a fixed step per frame, so
+// phases (input is polled first, stored settings are handed to the durable writer thread at the
+// end of every frame that changed them and flushed with a wait on pause and on quit). The headless loop advances a fixed step per frame, so
 // a run with the same seed and input is the same run; it draws only when a Video (offscreen)
 // is attached. The windowed loop runs in real time in a Video's window.
 #pragma once
@@ -28,7 +28,8 @@ public:
     void SetVideo(Video* video);
 
     // Runs frames of `frameSeconds` until the world asks to quit or `maxFrames` frames have run
-    // (-1: no limit). Returns the number of frames run.
+    // (-1: no limit), passing the world's FrameGate between two frames. Returns the number of
+    // frames run.
     long RunHeadless(long maxFrames, double frameSeconds = 1.0 / 60.0);
     // The same with each frame's time from `frameSeconds(realtimeSinceStartup before the
     // frame)` (a replayed recording's steps).

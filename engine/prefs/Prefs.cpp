@@ -1,21 +1,42 @@
-// The process-wide settings store: a sorted map in memory, bound to one file that Flush
-// replaces durably and Open loads strictly (a corrupt file is set aside, never overwritten).
+// The process-wide settings store: a sorted map in memory, bound to one file that the writer
+// thread replaces durably and Open loads strictly (a corrupt file is set aside, never
+// overwritten).
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DurableFile.h"
+#include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PrefsFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
+// What the writer thread hands back: the newest write that ended. Snapshots end in the order
+// of their generations, so the newest one says all there is to know.
+struct WriteOutcome {
+    std::mutex mutex;
+    bool ended = false;
+    std::uint64_t generation = 0;
+    std::string error; // empty on success
+};
+
 struct PrefsState {
     PrefMap entries;
     std::filesystem::path file;
-    bool dirty = false;
+    // Every change counts one generation up; the store is dirty until a snapshot of the
+    // current generation is on disk.
+    std::uint64_t generation = 0;
+    std::uint64_t savedGeneration = 0;
+    // A snapshot handed to the writer whose outcome has not come back yet.
+    bool writing = false;
+    std::uint64_t postedGeneration = 0;
+    std::shared_ptr<WriteOutcome> outcome = std::make_shared<WriteOutcome>();
     // The file is never written in this run: it could not be read (its content is unknown,
     // so writing would lose it), or the store was opened only to look.
     bool handsOff = false;
@@ -44,7 +65,7 @@ void Store(const std::string& key, PrefValue value) {
         if (SameValue(it->second, value)) return;
         it->second = std::move(value);
     }
-    s.dirty = true;
+    ++s.generation;
 }
 
 template <class T> T Get(const std::string& key, const T& fallback) {
@@ -68,6 +89,31 @@ void SetAside(const std::filesystem::path& file, const std::string& reason) {
             "started with empty settings",
             file.string(), reason, moved.status.error);
     }
+}
+
+constexpr const char* WRITE_KEY = "prefs";
+
+// Takes in the outcome of the newest write that ended (main thread: the log is not
+// thread-safe). A failure repeating with the same reason is logged once.
+void TakeOutcome(PrefsState& s) {
+    std::uint64_t generation = 0;
+    std::string error;
+    {
+        std::lock_guard lock(s.outcome->mutex);
+        if (!s.outcome->ended) return;
+        s.outcome->ended = false;
+        generation = s.outcome->generation;
+        error = std::move(s.outcome->error);
+    }
+    if (generation == s.postedGeneration) s.writing = false;
+    if (error.empty()) {
+        s.savedGeneration = std::max(s.savedGeneration, generation);
+        s.reportedWriteError.clear();
+        return;
+    }
+    if (error != s.reportedWriteError)
+        Log::Error("Could not write the stored settings to \"{0}\": {1}", s.file.string(), error);
+    s.reportedWriteError = error;
 }
 
 } // namespace
@@ -116,14 +162,14 @@ std::optional<PrefKind> Prefs::KindOf(const std::string& key) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (State().entries.erase(key) > 0) State().dirty = true;
+    if (State().entries.erase(key) > 0) ++State().generation;
 }
 
 void Prefs::DeleteAll() {
     PrefsState& s = State();
     if (s.entries.empty()) return;
     s.entries.clear();
-    s.dirty = true;
+    ++s.generation;
 }
 
 std::vector<PrefEntry> Prefs::Entries() {
@@ -163,25 +209,40 @@ bool Prefs::Open(const std::filesystem::path& file, OpenMode mode) {
     return false;
 }
 
-bool Prefs::Flush() {
+bool Prefs::FlushInBackground() {
     PrefsState& s = State();
-    if (!s.dirty || s.file.empty()) return true;
+    TakeOutcome(s);
+    if (!dirty() || s.file.empty()) return true;
     if (s.handsOff) return false;
-    const FileStatus status = WriteFileDurably(s.file, FormatPrefsFile(s.entries));
-    if (!status.ok()) {
-        if (status.error != s.reportedWriteError)
-            Log::Error("Could not write the stored settings to \"{0}\": {1}", s.file.string(),
-                       status.error);
-        s.reportedWriteError = status.error;
-        return false;
-    }
-    s.dirty = false;
-    s.reportedWriteError.clear();
+    if (s.writing && s.postedGeneration == s.generation) return true;
+    // The snapshot is taken here, on the main thread; only the disk work goes to the writer.
+    auto job = [file = s.file, bytes = FormatPrefsFile(s.entries), generation = s.generation,
+                outcome = s.outcome] {
+        const FileStatus status = WriteFileDurably(file, bytes);
+        std::lock_guard lock(outcome->mutex);
+        outcome->ended = true;
+        outcome->generation = generation;
+        outcome->error = status.error;
+    };
+    DurableWriter::Shared()->Post(WRITE_KEY, std::move(job));
+    s.writing = true;
+    s.postedGeneration = s.generation;
     return true;
 }
 
+bool Prefs::Flush() {
+    PrefsState& s = State();
+    if (!s.file.empty() && !s.handsOff) FlushInBackground();
+    // Also what the outbox queued: a flush is the moment before the process may be gone.
+    DurableWriter::Shared()->Drain();
+    TakeOutcome(s);
+    if (s.file.empty()) return true;
+    return !dirty();
+}
+
 bool Prefs::dirty() {
-    return State().dirty;
+    const PrefsState& s = State();
+    return s.generation != s.savedGeneration;
 }
 
 const std::filesystem::path& Prefs::file() {
@@ -189,6 +250,8 @@ const std::filesystem::path& Prefs::file() {
 }
 
 void Prefs::Reset() {
+    // A write still queued for the old binding must not report into the new one.
+    DurableWriter::Shared()->Drain();
     State() = PrefsState{};
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DurableFile.h"
+#include "engine/prefs/DurableWriter.h"
 #include "engine/services/OutboxJson.h"
 #include "engine/services/Sqlite.h"
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -181,14 +183,43 @@ SqliteStatus Outbox::Connection::Append(double time, std::string_view service,
 // --- Outbox ------------------------------------------------------------------------------
 
 Outbox::Outbox(fs::path file, int capacity)
-    : file_(std::move(file)), capacity_(std::max(1, capacity)) {
+    : file_(std::move(file)), capacity_(std::max(1, capacity)), writer_(DurableWriter::Shared()) {
+    // On the main thread: no job of this outbox exists yet.
     EnsureOpen();
+    LogMessages();
 }
 
-Outbox::~Outbox() = default;
+Outbox::~Outbox() {
+    // The calls still queued use this object.
+    Flush();
+}
 
-bool Outbox::isOpen() const {
+bool Outbox::isOpen() {
+    writer_->Drain();
+    LogMessages();
     return connection_ != nullptr;
+}
+
+bool Outbox::Flush() {
+    writer_->Drain();
+    LogMessages();
+    std::lock_guard lock(toLogMutex_);
+    return std::exchange(allStored_, true);
+}
+
+void Outbox::Say(std::string message) {
+    std::lock_guard lock(toLogMutex_);
+    toLog_.push_back(std::move(message));
+}
+
+void Outbox::LogMessages() {
+    std::vector<std::string> messages;
+    {
+        std::lock_guard lock(toLogMutex_);
+        messages.swap(toLog_);
+    }
+    for (const std::string& message : messages)
+        Log::Warning(message);
 }
 
 bool Outbox::EnsureOpen() {
@@ -235,52 +266,73 @@ void Outbox::SetAside(std::unique_ptr<Connection> failing, const std::string& re
             fs::rename(WithSuffix(file_, companion), WithSuffix(moved.aside, companion), ec);
     }
     fs::remove(WithSuffix(file_, "-shm"), ec);
-    Log::Warning("The outbox \"{0}\" cannot be used ({1}); moved it to \"{2}\" and started a "
-                 "fresh one",
-                 file_.string(), reason, moved.aside.string());
+    Say(fmt::format("The outbox \"{0}\" cannot be used ({1}); moved it to \"{2}\" and started a "
+                    "fresh one",
+                    file_.string(), reason, moved.aside.string()));
 }
 
 void Outbox::ReportOnce(const std::string& message) {
     if (!reported_.insert(message).second) return;
-    Log::Warning(message);
+    Say(message);
 }
 
-bool Outbox::Record(std::string_view service, std::string_view call,
+void Outbox::Record(std::string_view service, std::string_view call,
                     const nlohmann::ordered_json& args) {
-    const std::string text = ToJsonText(args);
-    const double time = SecondsSinceEpoch();
-    if (!EnsureOpen()) return false;
-    SqliteStatus s = connection_->Append(time, service, call, text, capacity_);
-    if (IsDamage(s.code)) {
-        // Damage found while writing (a disk fault, another program): treated as at open,
-        // and the call goes to the fresh file.
-        SetAside(std::move(connection_), s.message);
-        if (!EnsureOpen()) return false;
+    LogMessages();
+    writer_->Post({}, [this, time = SecondsSinceEpoch(), service = std::string(service),
+                       call = std::string(call), text = ToJsonText(args)] {
+        Append(time, service, call, text);
+    });
+}
+
+// On the writer thread.
+void Outbox::Append(double time, const std::string& service, const std::string& call,
+                    const std::string& text) {
+    bool stored = EnsureOpen();
+    SqliteStatus s;
+    if (stored) {
         s = connection_->Append(time, service, call, text, capacity_);
+        if (IsDamage(s.code)) {
+            // Damage found while writing (a disk fault, another program): treated as at open,
+            // and the call goes to the fresh file.
+            SetAside(std::move(connection_), s.message);
+            stored = EnsureOpen();
+            if (stored) s = connection_->Append(time, service, call, text, capacity_);
+        }
+        if (stored && !s.ok()) {
+            ReportOnce(fmt::format("The outbox \"{0}\" could not record a call ({1})", file_.string(),
+                                   s.message));
+            stored = false;
+        }
     }
-    if (!s.ok()) {
-        ReportOnce(fmt::format("The outbox \"{0}\" could not record a call ({1})", file_.string(),
-                               s.message));
-        return false;
+    if (stored) {
+        reported_.clear();
+        return;
     }
-    reported_.clear();
-    return true;
+    std::lock_guard lock(toLogMutex_);
+    allStored_ = false;
 }
 
 std::vector<OutboxEvent> Outbox::Events() {
     std::vector<OutboxEvent> events;
+    // Every call recorded before this read is in the file.
+    writer_->Drain();
+    LogMessages();
     if (!connection_) return events;
     const SqliteStatus s =
         ReadEvents(connection_->select, [&](OutboxEvent e) { events.push_back(std::move(e)); });
     if (!s.ok())
         ReportOnce(
             fmt::format("The outbox \"{0}\" could not be read ({1})", file_.string(), s.message));
+    LogMessages();
     return events;
 }
 
 // --- Printing ----------------------------------------------------------------------------
 
 bool PrintOutbox(const fs::path& file, std::ostream& out, std::string& error) {
+    // The calls this process recorded before are in the file first.
+    DurableWriter::Shared()->Drain();
     // Checked first: opening would create an empty database where there was none.
     if (!Exists(file)) {
         error = fmt::format("There is no outbox at \"{0}\"", file.string());

@@ -173,8 +173,10 @@ TEST_F(AppTest, PrintsNothingWithoutAnOutboxAndLeavesTheFolderAlone) {
 TEST_F(AppTest, PrintsTheOutboxAsJsonLinesAndFailsOnAFileThatIsNone) {
     {
         engine::Outbox outbox(scratch / "data" / engine::Outbox::FILE_NAME);
-        ASSERT_TRUE(outbox.Record("publisherAnalytics", "LevelStarted", {{"level", 1}}));
-        ASSERT_TRUE(outbox.Record("publisherAnalytics", "LevelCompleted", {{"level", 1}}));
+        outbox.Record("publisherAnalytics", "LevelStarted", {{"level", 1}});
+        ASSERT_TRUE(outbox.Flush());
+        outbox.Record("publisherAnalytics", "LevelCompleted", {{"level", 1}});
+        ASSERT_TRUE(outbox.Flush());
     }
     const Outcome run = Peelplate("--events " + Data(), "2>/dev/null");
     ASSERT_EQ(run.exitCode, 0);

@@ -1,4 +1,4 @@
-// Durability: a call is in the file as soon as Record returns, even if the process ends at
+// Durability: a call is in the file as soon as Flush returns, even if the process ends at
 // once without closing anything or is killed. Child processes do the recording; the parent
 // reads what they left behind.
 #include "tests/services/ServicesTestSupport.h"
@@ -25,13 +25,14 @@ void PrintTo(Ending ending, std::ostream* os) {
 
 class OutboxCrashTest : public OutboxFolderTest, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(OutboxCrashTest, ACallIsInTheFileAsSoonAsRecordReturns) {
+TEST_P(OutboxCrashTest, ACallIsInTheFileAsSoonAsFlushReturns) {
     const Ending ending = GetParam();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         Outbox outbox(file);
-        if (!outbox.Record("attribution", "Start", Args{{"appToken", "tok"}})) ::_exit(2);
+        outbox.Record("attribution", "Start", Args{{"appToken", "tok"}});
+        if (!outbox.Flush()) ::_exit(2);
         if (ending == Ending::Kill) ::raise(SIGKILL);
         ::_exit(0); // no destructors: the connection is never closed
     }
@@ -56,14 +57,15 @@ TEST_P(OutboxCrashTest, ACallIsInTheFileAsSoonAsRecordReturns) {
 INSTANTIATE_TEST_SUITE_P(Endings, OutboxCrashTest, ::testing::Values(Ending::Exit, Ending::Kill),
                          [](const auto& test) { return std::string(EndingName(test.param)); });
 
-// The child records numbered calls and reports each one on a pipe once Record has returned;
+// The child records numbered calls and reports each one on a pipe once Flush has returned;
 // the parent kills it after a chosen number of reports, wherever it happens to be (often in
 // the middle of the next transaction, trimming included). Every reported call must survive
 // within the bound, with nothing torn or out of order.
 [[noreturn]] void RecordUntilKilled(const fs::path& file, int capacity, int reportFd) {
     Outbox outbox(file, capacity);
     for (int index = 0;; ++index) {
-        if (!outbox.Record("analytics", "NewDesignEvent", Args{{"index", index}})) ::_exit(2);
+        outbox.Record("analytics", "NewDesignEvent", Args{{"index", index}});
+        if (!outbox.Flush()) ::_exit(2);
         if (::write(reportFd, &index, sizeof index) != sizeof index) ::_exit(3);
     }
 }

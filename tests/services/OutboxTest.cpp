@@ -27,11 +27,13 @@ TEST_F(OutboxFolderTest, CallsKeepTheirOrderAcrossReopening) {
         Outbox outbox(file);
         ASSERT_TRUE(outbox.isOpen());
         for (const char* call : {"a", "b", "c"})
-            EXPECT_TRUE(outbox.Record("analytics", call, Args::object()));
+            outbox.Record("analytics", call, Args::object());
+        EXPECT_TRUE(outbox.Flush());
     }
     Outbox reopened(file);
     for (const char* call : {"d", "e"})
-        EXPECT_TRUE(reopened.Record("analytics", call, Args::object()));
+        reopened.Record("analytics", call, Args::object());
+    EXPECT_TRUE(reopened.Flush());
     const double after = Now();
 
     const std::vector<OutboxEvent> events = reopened.Events();
@@ -50,7 +52,8 @@ TEST_F(OutboxFolderTest, ArgumentsAreStoredAsCompactJsonInTheirOrder) {
     const Args args = {{"name", "level_done"}, {"parameters", {{"stars", 3}, {"coins", -40}}},
                        {"score", nullptr},     {"ok", true},
                        {"delay", 0.25},        {"tags", {"a", "b"}}};
-    ASSERT_TRUE(outbox.Record("social", "LogAppEvent", args));
+    outbox.Record("social", "LogAppEvent", args);
+    ASSERT_TRUE(outbox.Flush());
     EXPECT_EQ(outbox.Events().at(0).args,
               R"({"name":"level_done","parameters":{"stars":3,"coins":-40},"score":null,)"
               R"("ok":true,"delay":0.25,"tags":["a","b"]})");
@@ -60,12 +63,14 @@ TEST_F(OutboxFolderTest, TheBoundKeepsTheNewestCalls) {
     {
         Outbox outbox(file, 5);
         for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(outbox.Record("analytics", std::to_string(i), Args::object()));
+            outbox.Record("analytics", std::to_string(i), Args::object());
+        ASSERT_TRUE(outbox.Flush());
         EXPECT_THAT(Calls(outbox.Events()), ElementsAre("3", "4", "5", "6", "7"));
     }
     // A smaller bound takes effect with the next call.
     Outbox smaller(file, 3);
-    ASSERT_TRUE(smaller.Record("analytics", "8", Args::object()));
+    smaller.Record("analytics", "8", Args::object());
+    ASSERT_TRUE(smaller.Flush());
     const std::vector<OutboxEvent> events = smaller.Events();
     EXPECT_THAT(Calls(events), ElementsAre("6", "7", "8"));
     EXPECT_LT(events[1].id, events[2].id);
@@ -89,8 +94,10 @@ class OutboxHostileStringTest : public OutboxFolderTest,
 TEST_P(OutboxHostileStringTest, IsStoredAndPrintedIntact) {
     const HostileCase& c = GetParam();
     Outbox outbox(file);
-    ASSERT_TRUE(outbox.Record(c.text, c.text, Args{{"text", c.text}}));
-    ASSERT_TRUE(outbox.Record("analytics", "after", Args::object())); // the table is still there
+    outbox.Record(c.text, c.text, Args{{"text", c.text}});
+    ASSERT_TRUE(outbox.Flush());
+    outbox.Record("analytics", "after", Args::object()); // the table is still there
+    ASSERT_TRUE(outbox.Flush());
 
     const std::vector<OutboxEvent> events = outbox.Events();
     ASSERT_EQ(events.size(), 2u);
@@ -148,8 +155,8 @@ void MakeDamagedPage(const fs::path& file) {
     {
         Outbox outbox(file);
         for (int i = 0; i < 12; ++i)
-            ASSERT_TRUE(outbox.Record("analytics", "NewDesignEvent",
-                                      Args{{"padding", std::string(1500, 'x')}}));
+            outbox.Record("analytics", "NewDesignEvent", Args{{"padding", std::string(1500, 'x')}});
+        ASSERT_TRUE(outbox.Flush());
     }
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(4096);
@@ -187,7 +194,9 @@ TEST_P(OutboxBadFileTest, IsMovedAsideWithAWarningAndAFreshOutboxStarts) {
     EXPECT_TRUE((regular ? ReadBytes(aside) : ReadBytes(aside / "inside")) == original)
         << "what was set aside differs from what was there";
 
-    ASSERT_TRUE(outbox.Record("attribution", "Start", Args::object()));
+    outbox.Record("attribution", "Start", Args::object());
+
+    ASSERT_TRUE(outbox.Flush());
     EXPECT_THAT(Calls(outbox.Events()), ElementsAre("Start"));
 }
 
@@ -206,7 +215,8 @@ TEST_F(OutboxFolderTest, ALeftoverLogGoesAsideWithItsFile) {
     Outbox outbox(file);
     ASSERT_TRUE(outbox.isOpen());
     EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-1-wal")), walBytes);
-    ASSERT_TRUE(outbox.Record("attribution", "Start", Args::object()));
+    outbox.Record("attribution", "Start", Args::object());
+    ASSERT_TRUE(outbox.Flush());
     EXPECT_THAT(Calls(outbox.Events()), ElementsAre("Start"));
 }
 
@@ -215,14 +225,17 @@ TEST_F(OutboxFolderTest, AnOutboxThatCannotBeCreatedDropsCallsUntilItCan) {
     WriteBytes(blocker, "a file where the data folder should be");
     Outbox outbox(blocker / Outbox::FILE_NAME);
     EXPECT_FALSE(outbox.isOpen());
-    EXPECT_FALSE(outbox.Record("analytics", "NewDesignEvent", Args::object()));
-    EXPECT_FALSE(outbox.Record("analytics", "NewDesignEvent", Args::object()));
+    outbox.Record("analytics", "NewDesignEvent", Args::object());
+    EXPECT_FALSE(outbox.Flush());
+    outbox.Record("analytics", "NewDesignEvent", Args::object());
+    EXPECT_FALSE(outbox.Flush());
     EXPECT_TRUE(outbox.Events().empty());
     EXPECT_EQ(log.Count(LogType::Warning, blocker.string()), 1); // once, not per call
     EXPECT_EQ(ReadBytes(blocker), "a file where the data folder should be");
 
     fs::remove(blocker);
-    EXPECT_TRUE(outbox.Record("analytics", "NewDesignEvent", Args::object()));
+    outbox.Record("analytics", "NewDesignEvent", Args::object());
+    EXPECT_TRUE(outbox.Flush());
     EXPECT_THAT(Calls(outbox.Events()), ElementsAre("NewDesignEvent"));
 }
 

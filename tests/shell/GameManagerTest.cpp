@@ -1,7 +1,9 @@
 // The surviving game manager: the scene of a level number, what a fresh or a returning
 // install starts with, the wait for the SDK layer, level and coin storage, and duplicates.
 #include "ProgressionTest.h"
+#include "engine/content/Assets.h"
 #include "engine/core/Application.h"
+#include "engine/platform/FrameGate.h"
 #include "engine/prefs/Prefs.h"
 
 #include <cstdint>
@@ -135,6 +137,18 @@ TEST_F(GameManagerTest, TheFirstLevelWaitsForTheSdkLayerHoweverLongItTakes) {
     EXPECT_EQ(loads, std::vector<int>{1});
     EXPECT_EQ(log.Count(engine::LogType::Info, "Game Started"), 1);
     EXPECT_EQ(reports, 1);
+}
+
+// Headless: the manager asks the loop to hold once, between two frames of the splash, until
+// the first level's preload is done; the frames run are the same however long that takes.
+TEST_F(GameManagerTest, TheHeadlessLoopHoldsOnceForTheFirstLevelsPreload) {
+    MakeManager();
+    engine::FrameGate& gate = world.GetService<engine::FrameGate>();
+    EXPECT_TRUE(gate.Pass());
+    EXPECT_EQ(engine::Assets::PreloadsPending(), 0u) << "not held until the preload was done";
+    Step();
+    EXPECT_EQ(loads, std::vector<int>{1});
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
 }
 
 TEST_F(GameManagerTest, WithoutAReadinessHookTheSdkBootstrapDecides) {
