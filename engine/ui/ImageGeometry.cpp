@@ -1,6 +1,7 @@
 #include "engine/ui/ImageGeometry.h"
 
 #include "engine/math/VectorOps.h"
+#include "engine/ui/PolygonClip.h"
 
 #include <algorithm>
 #include <array>
@@ -37,29 +38,6 @@ struct HalfPlane {
 
 using Polygon = std::vector<UiVertex>;
 
-UiVertex Between(const UiVertex& a, const UiVertex& b, float t) {
-    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
-            LerpUnclamped(a.color, b.color, t)};
-}
-
-// Sutherland-Hodgman against one plane; keeps the winding.
-Polygon Clip(const Polygon& in, const HalfPlane& plane, const Rect& rect) {
-    Polygon out;
-    if (in.empty()) return out;
-    const Vector2 min = rect.min(), size = rect.size();
-    auto side = [&](const UiVertex& v) {
-        return glm::dot(plane.normal, (v.position - min) / size) - plane.offset;
-    };
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const UiVertex& a = in[i];
-        const UiVertex& b = in[(i + 1) % in.size()];
-        const float sa = side(a), sb = side(b);
-        if (sa >= 0.0f) out.push_back(a);
-        if ((sa >= 0.0f) != (sb >= 0.0f)) out.push_back(Between(a, b, sa / (sa - sb)));
-    }
-    return out;
-}
-
 Polygon QuadPolygon(const ImageQuad& q, const Color& color) {
     const Rect& p = q.position;
     const Rect& uv = q.uv;
@@ -71,10 +49,14 @@ Polygon QuadPolygon(const ImageQuad& q, const Color& color) {
 
 void AddClipped(const std::vector<ImageQuad>& quads, const Rect& rect,
                 const std::vector<HalfPlane>& planes, const Color& color, UiMeshPart& part) {
+    const Vector2 min = rect.min(), size = rect.size();
+    Polygon scratch;
     for (const ImageQuad& q : quads) {
         Polygon poly = QuadPolygon(q, color);
         for (const HalfPlane& plane : planes)
-            poly = Clip(poly, plane, rect);
+            ClipAgainst(poly, scratch, [&](const UiVertex& v) {
+                return glm::dot(plane.normal, (v.position - min) / size) - plane.offset;
+            });
         AddPolygon(part, poly);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/UiClip.h"
 
 #include "engine/math/VectorOps.h"
+#include "engine/ui/PolygonClip.h"
 
 #include <algorithm>
 
@@ -22,26 +23,6 @@ Rect BoundsOf(const std::array<Vector2, 4>& corners) {
 }
 
 namespace {
-
-UiVertex Between(const UiVertex& a, const UiVertex& b, float t) {
-    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
-            Lerp(a.color, b.color, t)};
-}
-
-// One step of Sutherland-Hodgman: keeps the part of `polygon` where side(v) >= 0, side being
-// linear along an edge.
-template <class Side>
-void ClipAgainst(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch, Side side) {
-    scratch.clear();
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const UiVertex& a = polygon[i];
-        const UiVertex& b = polygon[(i + 1) % polygon.size()];
-        const float sa = side(a), sb = side(b);
-        if (sa >= 0.0f) scratch.push_back(a);
-        if ((sa >= 0.0f) != (sb >= 0.0f)) scratch.push_back(Between(a, b, sa / (sa - sb)));
-    }
-    polygon.swap(scratch);
-}
 
 bool Inside(const Rect& clip, const Vector2& p) {
     return p.x >= clip.xMin() && p.x <= clip.xMax() && p.y >= clip.yMin() && p.y <= clip.yMax();

@@ -1,35 +1,18 @@
 // The shipped level interface on screens of every shape: the level badge and the coin counter
 // stay inside the safe area, and the completion card, once settled, lies on the screen with its
 // stars, its coins and its next-level and retry buttons on it.
+#include "GameStatics.h"
 #include "app/GameTypes.h"
-#include "drav/HardData.h"
-#include "drav/Pool.h"
-#include "engine/content/Assets.h"
 #include "engine/content/BuildSettings.h"
 #include "engine/core/Application.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "kitchen/LevelManager.h"
 #include "kitchen/UIManager.h"
-#include "knife/CameraAndToolController.h"
-#include "knife/LevelDriverLink.h"
-#include "knife/PeelGameManager.h"
-#include "knife/RotationSpeedManager.h"
-#include "peeling/MeshPeeler.h"
-#include "peeling/PeelBuilder.h"
-#include "peeling/PeelDrawThreader.h"
-#include "peeling/PeelableController.h"
-#include "shell/GameManager.h"
 #include "shell/InLevelCanvasManager.h"
-#include "shell/MainGameManager.h"
-#include "shell/TriggerAreaDetector.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -39,28 +22,6 @@
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
-
-void ResetStatics() {
-    PeelDrawThreader::ResetForTests();
-    PeelBuilder::ResetStatics();
-    MeshPeeler::ResetStatics();
-    PeelableController::ResetStatics();
-    LevelDriverLink::ResetForTests();
-    PeelGameManager::ResetForTests();
-    RotationSpeedManager::ResetForTests();
-    CameraAndToolController::ResetForTests();
-    MainGameManager::ResetForTests();
-    TriggerAreaDetector::ResetForTests();
-    GameManager::ResetForTests();
-    LevelManager::ResetForTests();
-    DRAV::Pool::ResetForTests();
-    engine::Prefs::Reset();
-    engine::ClearSettingRegistriesForTests<DRAV::HardDataRegistry>();
-    engine::Input::Reset();
-    engine::Assets::Reset();
-    engine::LayerMask::Reset();
-    engine::Random::Reset();
-}
 
 struct ScreenCase {
     int width, height;
@@ -89,7 +50,7 @@ class LevelInterfaceTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
     LevelInterfaceTest() {
         engine::Log::SetConsoleEnabled(false);
-        ResetStatics();
+        apptest::ResetGameStatics();
         app::RegisterGameTypes();
         engine::Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
         const ScreenCase& c = GetParam();
@@ -102,7 +63,7 @@ protected:
     }
     ~LevelInterfaceTest() override {
         world.reset();
-        ResetStatics();
+        apptest::ResetGameStatics();
         engine::Screen::Reset();
         engine::Log::SetConsoleEnabled(true);
     }

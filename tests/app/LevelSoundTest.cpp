@@ -3,16 +3,12 @@
 // knife cuts and never while the finger is up; each strip thrown breaks once and lands once;
 // the fanfare plays once, at the completion; with sound off nothing plays. And the settings
 // panel pauses a peel for 5 s without anything in the scene moving.
+#include "GameStatics.h"
 #include "app/GameTypes.h"
 #include "app/autoplay/PeelBot.h"
 #include "kitchen/LevelManager.h"
-#include "knife/CameraAndToolController.h"
-#include "knife/LevelDriverLink.h"
 #include "knife/PeelGameManager.h"
-#include "knife/RotationSpeedManager.h"
 #include "peeling/MeshPeeler.h"
-#include "peeling/PeelBuilder.h"
-#include "peeling/PeelDrawThreader.h"
 #include "peeling/PeelableController.h"
 #include "peeling/TrashManager.h"
 #include "shell/GameManager.h"
@@ -20,20 +16,13 @@
 #include "shell/GameSettings.h"
 #include "shell/GameSound.h"
 #include "shell/InterfaceClicks.h"
-#include "shell/MainGameManager.h"
 #include "shell/SettingsPanel.h"
-#include "shell/TriggerAreaDetector.h"
 
-#include "drav/HardData.h"
-#include "drav/Pool.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/content/Assets.h"
 #include "engine/content/BuildSettings.h"
 #include "engine/core/Application.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -56,32 +45,6 @@ using engine::InputEventType;
 
 constexpr double FRAME = 1.0 / 60.0;
 
-void ResetStatics() {
-    PeelDrawThreader::ResetForTests();
-    PeelBuilder::ResetStatics();
-    MeshPeeler::ResetStatics();
-    PeelableController::ResetStatics();
-    LevelDriverLink::ResetForTests();
-    PeelGameManager::ResetForTests();
-    RotationSpeedManager::ResetForTests();
-    CameraAndToolController::ResetForTests();
-    MainGameManager::ResetForTests();
-    TriggerAreaDetector::ResetForTests();
-    GameManager::ResetForTests();
-    LevelManager::ResetForTests();
-    GamePause::ResetForTests();
-    GameSound::ResetForTests();
-    GameSettings::ResetForTests();
-    engine::Haptics::ResetForTests();
-    DRAV::Pool::ResetForTests();
-    engine::Prefs::Reset();
-    engine::ClearSettingRegistriesForTests<DRAV::HardDataRegistry>();
-    engine::Input::Reset();
-    engine::Assets::Reset();
-    engine::LayerMask::Reset();
-    engine::Random::Reset();
-}
-
 // What one frame looked like once it was over (after the audio system's own frame).
 struct FrameView {
     bool pointerHeld = false;
@@ -93,7 +56,7 @@ class LevelSoundTest : public ::testing::Test {
 protected:
     LevelSoundTest() {
         engine::Log::SetConsoleEnabled(false);
-        ResetStatics();
+        apptest::ResetGameStatics();
         app::RegisterGameTypes();
         engine::Application::SetContentPath(PP_REPOSITORY_CONTENT_DIR);
         engine::Screen::Set(1080, 1920);
@@ -116,7 +79,7 @@ protected:
         bot.reset();
         world.reset();
         audio.reset();
-        ResetStatics();
+        apptest::ResetGameStatics();
         engine::Screen::Reset();
         engine::Log::SetConsoleEnabled(true);
     }

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,22 @@ protected:
         std::string error;
         ASSERT_TRUE(world.LoadSceneNow(world.BuildIndexOf("peel_sandbox"), error)) << error;
         Step();
+    }
+
+    // The cutting edge sits an eighth of the screen above the finger: this finger puts the
+    // blade on the left front of the apple, then drags it down and back up its side (120
+    // frames); `during(i)` runs after each of them.
+    engine::Vector2 DragDownAndUp(const std::function<void(int)>& during = {}) {
+        engine::Vector2 finger(470, 1000);
+        Pointer(InputEventType::PointerDown, finger);
+        Step();
+        for (int i = 0; i < 120; ++i) {
+            finger.y += i < 60 ? -3.0f : 3.0f;
+            Pointer(InputEventType::PointerMove, finger);
+            Step();
+            if (during) during(i);
+        }
+        return finger;
     }
 
     static std::string AwakeFruit() {
@@ -97,20 +114,12 @@ TEST_F(PeelSandboxTest, TheSwitchKeyReloadsWithTheNextFruit) {
 
 TEST_F(PeelSandboxTest, AFingerDragPeelsSkinAndThrowsTheStripIntoTheBin) {
     Load("apple");
-    // The cutting edge sits an eighth of the screen above the finger: this finger puts the
-    // blade on the left front of the apple, then drags it down and back up its side.
-    engine::Vector2 finger(470, 1000);
-    Pointer(InputEventType::PointerDown, finger);
-    Step();
-    for (int i = 0; i < 120; ++i) {
-        finger.y += i < 60 ? -3.0f : 3.0f;
-        Pointer(InputEventType::PointerMove, finger);
-        Step();
-        if (i == 90) {
-            ASSERT_TRUE(MeshPeeler::instance);
-            EXPECT_TRUE(MeshPeeler::instance->IsGeneratingPeelNow());
-        }
-    }
+    const engine::Vector2 finger = DragDownAndUp([](int i) {
+        if (i != 90) return;
+        ASSERT_TRUE(MeshPeeler::instance);
+        EXPECT_TRUE(MeshPeeler::instance->IsGeneratingPeelNow());
+    });
+    if (HasFatalFailure()) return;
     const float progress = MeshPeeler::instance->currentProgress;
     EXPECT_GT(progress, 100.0f) << "skin removed under the blade";
 
@@ -130,14 +139,7 @@ TEST_F(PeelSandboxTest, ThrownStripsComeToRestInsideTheBin) {
     for (const std::string fruit : {"apple", "orange", "kiwi"}) {
         SCOPED_TRACE(fruit);
         Load(fruit);
-        engine::Vector2 finger(470, 1000);
-        Pointer(InputEventType::PointerDown, finger);
-        Step();
-        for (int i = 0; i < 120; ++i) {
-            finger.y += i < 60 ? -3.0f : 3.0f;
-            Pointer(InputEventType::PointerMove, finger);
-            Step();
-        }
+        const engine::Vector2 finger = DragDownAndUp();
         Pointer(InputEventType::PointerUp, finger);
         Step(2);
         TrashManager* bin = TrashManager::instance.get();

@@ -97,9 +97,8 @@ TEST_F(PrefsFolderTest, ANewerSnapshotReplacesOneStillQueued) {
 TEST_F(PrefsFolderTest, AFailedWriteKeepsTheStoreDirtyAndIsReportedOnce) {
     ASSERT_TRUE(Prefs::Open(file));
     Prefs::SetInt("level", 4);
-    fs::path temporary = file;
-    temporary += ".tmp";
-    fs::create_directory(temporary);
+    const fs::path temporary = TempOf(file);
+    fs::create_directory(temporary); // the write cannot put its temporary file down
 
     EndFrame();
     Writer().Drain();
@@ -125,9 +124,7 @@ TEST_F(PrefsFolderTest, AFailedWriteKeepsTheStoreDirtyAndIsReportedOnce) {
 TEST_F(PrefsFolderTest, ASynchronousFlushReportsAFailureAtOnce) {
     ASSERT_TRUE(Prefs::Open(file));
     Prefs::SetInt("level", 4);
-    fs::path temporary = file;
-    temporary += ".tmp";
-    fs::create_directory(temporary);
+    fs::create_directory(TempOf(file));
     EndFrame(); // a write already queued when the flush comes
     EXPECT_FALSE(Prefs::Flush());
     EXPECT_EQ(log.Count(LogType::Error, file.string()), 1);

@@ -207,8 +207,7 @@ TEST_F(PrefsFolderTest, ALeftoverTemporaryFileDoesNotDisturbLoading) {
     ASSERT_TRUE(Prefs::Open(file));
     Prefs::SetInt("level", 5);
     ASSERT_TRUE(Prefs::Flush());
-    fs::path temp = file;
-    temp += ".tmp";
+    const fs::path temp = TempOf(file);
     WriteBytes(temp, "{\"version\": 1, \"entr"); // a writer killed halfway
 
     Prefs::Reset();

@@ -7,12 +7,6 @@
 namespace engine::test {
 namespace {
 
-fs::path TempOf(const fs::path& file) {
-    fs::path temp = file;
-    temp += ".tmp";
-    return temp;
-}
-
 struct WriteFailureCase {
     const char* name;
     const char* fileName; // under the test folder

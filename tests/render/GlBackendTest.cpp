@@ -49,6 +49,21 @@ protected:
         loop.RunHeadless(1);
         return Frame(world);
     }
+    // A sun along +Z (like the camera), a wall that only receives shadows and, in front of its
+    // right half, a ball that only casts one (not seen itself).
+    struct ShadowScene {
+        MeshRenderer* wall;
+        MeshRenderer* blocker;
+    };
+    ShadowScene MakeShadowScene() {
+        world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f;
+        MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
+        wall->transform()->SetLocalScale({3, 3, 1});
+        wall->shadowCastingMode = ShadowCastingMode::Off;
+        MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
+        blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+        return {wall, blocker};
+    }
 
     World world;
     FrameLoop loop{world};
@@ -128,12 +143,7 @@ TEST_F(GlBackendTest, HdrEmissionBrightensAStandardSurfaceToWhite) {
 }
 
 TEST_F(GlBackendTest, ACasterDarkensWhatReceivesShadowsBehindIt) {
-    world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f; // along +Z, like the camera
-    MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
-    wall->transform()->SetLocalScale({3, 3, 1});
-    wall->shadowCastingMode = ShadowCastingMode::Off;
-    MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
-    blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly; // not seen, only its shadow
+    MeshRenderer* wall = MakeShadowScene().wall;
     const Texture2D frame = Draw();
     const Vector3 shaded = camera->WorldToScreenPoint({1.2f, 0, 1}), lit = camera->WorldToScreenPoint({-1.2f, 0, 1});
     const Color inShadow = Mean(frame, int(shaded.x), int(shaded.y)), inLight = Mean(frame, int(lit.x), int(lit.y));
@@ -149,12 +159,7 @@ TEST_F(GlBackendTest, ACasterDarkensWhatReceivesShadowsBehindIt) {
 // shadow: the map is drawn again only then.
 TEST_F(GlBackendTest, TheShadowMapIsKeptWhileItsCastersStayAndRedrawnWhenOneMoves) {
     auto& gl = static_cast<GlBackend&>(video().backend());
-    world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f;
-    MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
-    wall->transform()->SetLocalScale({3, 3, 1});
-    wall->shadowCastingMode = ShadowCastingMode::Off;
-    MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
-    blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    MeshRenderer* blocker = MakeShadowScene().blocker;
     const Vector3 right = camera->WorldToScreenPoint({1.2f, 0, 1}), left = camera->WorldToScreenPoint({-1.2f, 0, 1});
     const auto red = [](const Texture2D& f, const Vector3& at) { return Mean(f, int(at.x), int(at.y)).r; };
 
@@ -180,12 +185,7 @@ TEST_F(GlBackendTest, TheLowQualityRedrawsAMovingCastersShadowEveryOtherFrame) {
     EXPECT_EQ(low->quality().samples, 1);
     auto& renderer = world.GetService<RenderSystem>();
     renderer.SetBackend(low.get());
-    world.CreateGameObject("sun")->AddComponent<Light>()->shadowStrength = 1.0f;
-    MeshRenderer* wall = MakeRenderer(world, "wall", Square(true), MakeMaterial("Standard"), {0, 0, 1});
-    wall->transform()->SetLocalScale({3, 3, 1});
-    wall->shadowCastingMode = ShadowCastingMode::Off;
-    MeshRenderer* blocker = MakeRenderer(world, "blocker", SmallSphere(0.4f), MakeMaterial("Standard"), {1.2f, 0, -0.5f});
-    blocker->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    MeshRenderer* blocker = MakeShadowScene().blocker;
     loop.RunHeadless(1);
     const long first = low->shadowMapDraws();
     for (int frame = 1; frame <= 4; ++frame) {
