@@ -7,7 +7,13 @@
 
 namespace engine {
 
-DurableWriter::DurableWriter() : thread_([this](std::stop_token stop) { Run(stop); }) {}
+DurableWriter::DurableWriter() : thread_([this](std::stop_token stop) { Run(stop); }) {
+    // Returns only once the thread waits for work: a thread still starting up allocates, and a
+    // fork (the crash tests) taken at that moment would hand the child an allocator locked for
+    // good.
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_; });
+}
 
 DurableWriter::~DurableWriter() {
     // Everything posted is still written: a pending write is player data.
@@ -46,18 +52,24 @@ std::size_t DurableWriter::Pending() const {
 
 void DurableWriter::Run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
+    started_ = true;
+    changed_.notify_all();
     while (true) {
         changed_.wait(lock, stop, [&] { return !queue_.empty(); });
         if (queue_.empty()) return; // stopping, and nothing left to write
-        Entry entry = std::move(queue_.front());
-        queue_.pop_front();
-        running_ = true;
-        lock.unlock();
-        entry.job();
-        entry.job = nullptr; // what the job captured goes before it is reported done
+        std::uint64_t ticket = 0;
+        {
+            Entry entry = std::move(queue_.front());
+            queue_.pop_front();
+            running_ = true;
+            lock.unlock();
+            entry.job();
+            ticket = entry.ticket;
+        } // the entry and what its job captured are freed before it is reported done: once
+          // Drain returns, this thread touches nothing but its own lock
         lock.lock();
         running_ = false;
-        doneTicket_ = entry.ticket;
+        doneTicket_ = ticket;
         changed_.notify_all();
     }
 }

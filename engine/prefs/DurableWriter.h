@@ -59,6 +59,7 @@ private:
     std::uint64_t lastTicket_ = 0; // the newest job posted
     std::uint64_t doneTicket_ = 0; // the newest job finished (jobs finish in ticket order)
     bool running_ = false;
+    bool started_ = false; // the thread has reached its first wait
     // Last, so that it stops and joins before the queue it reads is destroyed.
     std::jthread thread_;
 };
