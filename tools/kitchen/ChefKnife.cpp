@@ -7,6 +7,7 @@
 // tilted up by HANDLE_TILT_DEGREES; the origin is the middle of the cutting edge.
 #include "tools/kitchen/Kitchen.h"
 
+#include "tools/bake/KnifeHandle.h"
 #include "tools/bake/MeshBuilder.h"
 #include "tools/bake/Paint.h"
 #include "tools/bake/Shapes.h"
@@ -32,7 +33,6 @@ constexpr float HANDLE_LENGTH = 0.5f;
 constexpr float HANDLE_TILT_DEGREES = 6.0f;
 constexpr int BLADE_STATIONS = 40;
 constexpr int HANDLE_STATIONS = 16;
-constexpr int HANDLE_RING = 20;
 
 // Knife space: s along the blade from the heel (0) to the tip, y up from the edge, w across.
 float Edge(float s) {
@@ -49,18 +49,6 @@ Ring BladeSection(float s) {
     const float half = 0.5f * (0.016f - 0.01f * s / BLADE_LENGTH);
     const float bevel = e + 0.3f * (top - e);
     return {{s, e, 0.0f}, {s, bevel, half}, {s, top, half}, {s, top, -half}, {s, bevel, -half}};
-}
-
-// A rounded-rectangle section (superellipse) across s, centred at height `centreY`.
-Ring RoundedSection(float s, float centreY, float halfHeight, float halfThickness) {
-    Ring ring;
-    for (int k = 0; k < HANDLE_RING; ++k) {
-        const float a = 2.0f * PI * float(k) / float(HANDLE_RING);
-        const float c = std::cos(a), sn = std::sin(a);
-        ring.push_back({s, centreY + halfHeight * std::copysign(std::sqrt(std::abs(c)), c),
-                        halfThickness * std::copysign(std::sqrt(std::abs(sn)), sn)});
-    }
-    return ring;
 }
 
 // The handle's axis: from the heel backward (s < 0), rising.
@@ -90,39 +78,16 @@ void AddBlade(MeshBuilder& b) {
          bolster);
 }
 
-void AddHandle(MeshBuilder& b) {
-    std::vector<Ring> rings;
-    for (int i = 0; i <= HANDLE_STATIONS; ++i) {
-        const float t = float(i) / float(HANDLE_STATIONS);
-        const float height = 0.058f + 0.006f * std::sin(PI * t) + 0.008f * t * t; // swells, flares at the butt
-        rings.push_back(RoundedSection(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), height, HandleHalfThickness(t)));
-    }
-    const Ring& last = rings.back();
-    for (const float shrink : {0.8f, 0.45f}) {
-        Ring ring;
-        const Vector3 centre(last[0].x - 0.016f * (1.2f - shrink), HandleCentre(1.0f), 0.0f);
-        for (const Vector3& p : last) ring.push_back(centre + (Vector3(centre.x, p.y, p.z) - centre) * shrink);
-        rings.push_back(ring);
-    }
-    LoftOptions options;
-    options.sideColor = [](std::size_t side) { return side < HANDLE_RING / 2 ? Hex("#36322F") : Hex("#2E2B2A"); };
-    options.capColor = Hex("#2E2B2A");
-    Loft(b, rings, options);
-}
+constexpr KnifeHandle HANDLE{.bolsterLength = BOLSTER_LENGTH, .length = HANDLE_LENGTH, .stations = HANDLE_STATIONS,
+                             .centre = HandleCentre, .halfThickness = HandleHalfThickness,
+                             .baseHalfHeight = 0.058f, .swell = 0.006f, .flare = 0.008f, .buttRounding = 0.016f,
+                             .upperColor = "#36322F", .rivetHead = 0.011f, .rivetRim = 0.013f, .rivetBevel = 0.002f};
 
-void AddRivet(MeshBuilder& b, float t) {
-    const float half = HandleHalfThickness(t) + 0.002f;
-    const std::uint32_t first = b.vertexCount();
-    Lathe(b, {{0.0f, -half}, {0.011f, -half}, {0.013f, -half + 0.002f}, {0.013f, half - 0.002f}, {0.011f, half}, {0.0f, half}},
-          16, [](std::size_t) { return Hex("#E6E9EC"); });
-    engine::Matrix4x4 m = glm::translate(engine::Matrix4x4(1.0f), Vector3(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), 0.0f));
-    m = glm::rotate(m, PI * 0.5f, Vector3(1, 0, 0));
-    b.Transform(m, first);
-}
+void AddHandle(MeshBuilder& b) { AddKnifeHandle(b, HANDLE); }
 
 void AddRivets(MeshBuilder& b) {
-    AddRivet(b, 0.3f);
-    AddRivet(b, 0.72f);
+    AddKnifeRivet(b, HANDLE, 0.3f);
+    AddKnifeRivet(b, HANDLE, 0.72f);
 }
 
 // Knife space to the slicer's frame: s to +Z (from the edge's middle), y to +Y, w to -X.

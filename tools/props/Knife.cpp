@@ -10,6 +10,7 @@
 // facing the skin that the turning fruit brings from the right.
 #include "tools/props/Props.h"
 
+#include "tools/bake/KnifeHandle.h"
 #include "tools/bake/MeshBuilder.h"
 #include "tools/bake/Paint.h"
 #include "tools/bake/Shapes.h"
@@ -34,7 +35,6 @@ constexpr float CUT_POINT = 0.30f; // along the edge from the heel
 constexpr float SPINE_LIFT_DEGREES = 25.0f;
 constexpr int BLADE_STATIONS = 28;
 constexpr int HANDLE_STATIONS = 16;
-constexpr int HANDLE_RING = 20;
 
 // Blade, in knife space: x from the heel (0) to the tip, y from the edge up, z across.
 float Spine(float x) {
@@ -54,18 +54,6 @@ Ring BladeSection(float x) {
     const float half = 0.5f * (0.011f - 0.007f * x / BLADE_LENGTH);
     const float bevel = e + 0.35f * (s - e);
     return {{x, e, 0.0f}, {x, bevel, half}, {x, s, half}, {x, s, -half}, {x, bevel, -half}};
-}
-
-// A rounded-rectangle section (superellipse) across the x axis.
-Ring RoundedSection(float x, float centreY, float halfHeight, float halfThickness) {
-    Ring ring;
-    for (int k = 0; k < HANDLE_RING; ++k) {
-        const float a = 2.0f * PI * float(k) / float(HANDLE_RING);
-        const float c = std::cos(a), s = std::sin(a);
-        ring.push_back({x, centreY + halfHeight * std::copysign(std::sqrt(std::abs(c)), c),
-                        halfThickness * std::copysign(std::sqrt(std::abs(s)), s)});
-    }
-    return ring;
 }
 
 float HandleCentre(float t) { return 0.062f - 0.012f * t; }
@@ -105,37 +93,12 @@ void AddBlade(MeshBuilder& b) {
     Loft(b, {RoundedSection(-BOLSTER_LENGTH, 0.066f, 0.058f, 0.018f), RoundedSection(0.0f, 0.066f, 0.058f, 0.018f)}, bolster);
 }
 
-void AddHandle(MeshBuilder& b) {
-    std::vector<Ring> rings;
-    for (int i = 0; i <= HANDLE_STATIONS; ++i) {
-        const float t = float(i) / float(HANDLE_STATIONS);
-        const float height = 0.04f + 0.004f * std::sin(PI * t) + 0.006f * t * t; // swells, flares at the butt
-        rings.push_back(RoundedSection(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), height, HandleHalfThickness(t)));
-    }
-    // Round the butt off with two shrinking sections.
-    const Ring& last = rings.back();
-    for (const float shrink : {0.8f, 0.45f}) {
-        Ring ring;
-        const Vector3 centre(last[0].x - 0.012f * (1.2f - shrink), HandleCentre(1.0f), 0.0f);
-        for (const Vector3& p : last) ring.push_back(centre + (Vector3(centre.x, p.y, p.z) - centre) * shrink);
-        rings.push_back(ring);
-    }
-    LoftOptions options;
-    options.sideColor = [](std::size_t side) { return side < HANDLE_RING / 2 ? Hex("#34302E") : Hex("#2E2B2A"); };
-    options.capColor = Hex("#2E2B2A");
-    Loft(b, rings, options);
-}
+constexpr KnifeHandle HANDLE{.bolsterLength = BOLSTER_LENGTH, .length = HANDLE_LENGTH, .stations = HANDLE_STATIONS,
+                             .centre = HandleCentre, .halfThickness = HandleHalfThickness,
+                             .baseHalfHeight = 0.04f, .swell = 0.004f, .flare = 0.006f, .buttRounding = 0.012f,
+                             .upperColor = "#34302E", .rivetHead = 0.008f, .rivetRim = 0.0095f, .rivetBevel = 0.0015f};
 
-void AddRivet(MeshBuilder& b, float t) {
-    const float half = HandleHalfThickness(t) + 0.0015f;
-    const std::uint32_t first = b.vertexCount();
-    Lathe(b, {{0.0f, -half}, {0.008f, -half}, {0.0095f, -half + 0.0015f}, {0.0095f, half - 0.0015f}, {0.008f, half}, {0.0f, half}},
-          16, [](std::size_t) { return Hex("#E6E9EC"); });
-    // The lathe turns about Y; the rivet's axis goes through the handle along z.
-    engine::Matrix4x4 m = glm::translate(engine::Matrix4x4(1.0f), Vector3(-BOLSTER_LENGTH - HANDLE_LENGTH * t, HandleCentre(t), 0.0f));
-    m = glm::rotate(m, PI * 0.5f, Vector3(1, 0, 0));
-    b.Transform(m, first);
-}
+void AddHandle(MeshBuilder& b) { AddKnifeHandle(b, HANDLE); }
 
 // Knife space to the controller's frame (see the header comment).
 engine::Matrix4x4 KnifeToTarget() {
@@ -158,8 +121,8 @@ engine::Mesh Part(const char* name, void (*add)(MeshBuilder&)) {
 }
 
 void AddRivets(MeshBuilder& b) {
-    AddRivet(b, 0.28f);
-    AddRivet(b, 0.72f);
+    AddKnifeRivet(b, HANDLE, 0.28f);
+    AddKnifeRivet(b, HANDLE, 0.72f);
 }
 
 } // namespace
