@@ -110,7 +110,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--summary", o.summary,
                    "At the end of the run write what happened as JSON: in the game levels (level, stars, "
                    "peelSeconds, coins per completed level), storedLevel, coins, frames; in the peel sandbox "
-                   "progress, stripsThrown, longestPeel, frames, fruit, complete; with --profile also timing (the frame "
+                   "progress, stripsThrown, stripsLanded, longestPeel, frames, fruit, complete; with --profile also timing (the frame "
                    "times' p50, p95, p99 and max in ms, and the worst frame)")
         ->type_name("FILE");
     cli.add_option("--profile", o.profile,

@@ -56,7 +56,10 @@ void AddTiming(nlohmann::json& json, const std::optional<engine::FrameProfile::P
 RunSummary CollectRunSummary(long frames) {
     RunSummary summary;
     summary.progress = PeelSandbox::Progress();
-    if (const TrashManager* bin = TrashManager::instance.get()) summary.stripsThrown = bin->thrownCount;
+    if (const TrashManager* bin = TrashManager::instance.get()) {
+        summary.stripsThrown = bin->thrownCount;
+        summary.stripsLanded = bin->landedCount;
+    }
     if (const MeshPeeler* peeler = MeshPeeler::instance.get()) summary.longestPeel = peeler->_highestPeelLength;
     summary.frames = frames;
     summary.fruit = SceneFruitName();
@@ -80,6 +83,7 @@ GameSummary CollectGameSummary(const LevelTally& tally, long frames) {
 nlohmann::json ToJson(const RunSummary& summary) {
     nlohmann::json json = {{"progress", summary.progress},
                            {"stripsThrown", summary.stripsThrown},
+                           {"stripsLanded", summary.stripsLanded},
                            {"longestPeel", summary.longestPeel},
                            {"frames", summary.frames},
                            {"fruit", summary.fruit.empty() ? nlohmann::json() : nlohmann::json(summary.fruit)},

@@ -21,6 +21,7 @@ namespace app::autoplay {
 struct RunSummary {
     float progress = 0.0f;    // the peeler's progress over the fruit's target (1: complete)
     int stripsThrown = 0;     // strips thrown into the bin
+    int stripsLanded = 0;     // of those, the ones that came down inside it
     float longestPeel = 0.0f; // the longest continuous peel of the run
     long frames = 0;          // frames run
     std::string fruit;        // the fruit peeled; empty when the scene has none
@@ -41,7 +42,7 @@ RunSummary CollectRunSummary(long frames);
 // The levels of `tally`, the stored level number and the balance (none without a game manager).
 GameSummary CollectGameSummary(const LevelTally& tally, long frames);
 
-// {"progress", "stripsThrown", "longestPeel", "frames", "fruit" (null when none), "complete"},
+// {"progress", "stripsThrown", "stripsLanded", "longestPeel", "frames", "fruit" (null when none), "complete"},
 // and with frame times "timing": {"p50", "p95", "p99", "max" (ms, to the microsecond), "worstFrame"}.
 nlohmann::json ToJson(const RunSummary& summary);
 // {"levels": [{"level", "stars", "peelSeconds" (to the hundredth; null when none), "coins"}],

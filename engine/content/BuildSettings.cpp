@@ -9,8 +9,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -48,12 +51,44 @@ bool BuildSettings::LoadBuildList(std::vector<SceneEntry>& scenes, std::string& 
     return true;
 }
 
+namespace {
+
+// "ignoreCollisions": pairs of named layers whose colliders pass through each other.
+bool ReadIgnoredPairs(const Json& doc, const std::array<std::string, LayerMask::LAYER_COUNT>& names,
+                      std::vector<std::pair<int, int>>& pairs, std::string& error) {
+    if (!doc.contains("ignoreCollisions")) return true;
+    const Json& list = doc["ignoreCollisions"];
+    if (!list.is_array()) {
+        error = fmt::format("layers.json: ignoreCollisions is {}, not a list of pairs", DescribeJson(list));
+        return false;
+    }
+    const auto layerOf = [&](const Json& name) {
+        if (!name.is_string() || name.get<std::string>().empty()) return -1;
+        const auto at = std::find(names.begin(), names.end(), name.get<std::string>());
+        return at == names.end() ? -1 : int(at - names.begin());
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& pair = list[i];
+        const int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -1;
+        const int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -1;
+        if (a < 0 || b < 0) {
+            error = fmt::format("layers.json: ignoreCollisions[{}] is {}, not two names of the layers", i, pair.dump());
+            return false;
+        }
+        pairs.emplace_back(a, b);
+    }
+    return true;
+}
+
+} // namespace
+
 bool BuildSettings::LoadLayers(std::string& error) {
     Json doc;
     if (!ContentFile::ReadJson("layers.json", doc, error)) return false;
-    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() || doc.size() != 1 ||
-        doc["layers"].size() > std::size_t(LayerMask::LAYER_COUNT)) {
-        error = "layers.json: expected {\"layers\": [up to 32 names]}";
+    const bool pairsOnly = doc.is_object() && doc.size() == 2 && doc.contains("ignoreCollisions");
+    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() ||
+        (doc.size() != 1 && !pairsOnly) || doc["layers"].size() > std::size_t(LayerMask::LAYER_COUNT)) {
+        error = "layers.json: expected {\"layers\": [up to 32 names], \"ignoreCollisions\" (optional): [[name, name], ...]}";
         return false;
     }
     std::array<std::string, LayerMask::LAYER_COUNT> names;
@@ -70,7 +105,12 @@ bool BuildSettings::LoadLayers(std::string& error) {
             return false;
         }
     }
+    std::vector<std::pair<int, int>> ignored;
+    if (!ReadIgnoredPairs(doc, names, ignored, error)) return false;
     LayerMask::SetNames(names);
+    for (int a = 0; a < LayerMask::LAYER_COUNT; ++a)
+        for (int b = a; b < LayerMask::LAYER_COUNT; ++b) LayerMask::IgnoreCollision(a, b, false);
+    for (const auto& [a, b] : ignored) LayerMask::IgnoreCollision(a, b);
     return true;
 }
 

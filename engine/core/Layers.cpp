@@ -18,6 +18,14 @@ std::array<std::string, LayerMask::LAYER_COUNT>& Names() {
     return names;
 }
 
+// Bit b of entry a: layers a and b pass through each other.
+std::array<std::uint32_t, LayerMask::LAYER_COUNT>& IgnoredPairs() {
+    static std::array<std::uint32_t, LayerMask::LAYER_COUNT> ignored{};
+    return ignored;
+}
+
+bool InRange(int layer) { return layer >= 0 && layer < LayerMask::LAYER_COUNT; }
+
 } // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
@@ -43,6 +51,25 @@ std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) 
 
 void LayerMask::SetNames(const std::array<std::string, LAYER_COUNT>& names) { Names() = names; }
 
-void LayerMask::Reset() { Names() = BuiltIn(); }
+void LayerMask::Reset() {
+    Names() = BuiltIn();
+    IgnoredPairs().fill(0);
+}
+
+void LayerMask::IgnoreCollision(int a, int b, bool ignore) {
+    if (!InRange(a) || !InRange(b)) return;
+    auto& ignored = IgnoredPairs();
+    const auto set = [&](int row, int column) {
+        const std::uint32_t bit = 1u << unsigned(column);
+        ignored[std::size_t(row)] = ignore ? ignored[std::size_t(row)] | bit : ignored[std::size_t(row)] & ~bit;
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool LayerMask::CollisionIgnored(int a, int b) {
+    if (!InRange(a) || !InRange(b)) return false;
+    return (IgnoredPairs()[std::size_t(a)] >> unsigned(b)) & 1u;
+}
 
 } // namespace engine

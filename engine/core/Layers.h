@@ -1,5 +1,6 @@
-// Named layers (32 slots), loaded from content/layers.json. Layer masks are bit sets of layer
-// indices. Process-wide; Reset gives the built-in names only.
+// Named layers (32 slots) and which of them collide, loaded from content/layers.json. Layer
+// masks are bit sets of layer indices. Process-wide; Reset gives the built-in names only, every
+// pair of layers colliding.
 #pragma once
 
 #include <array>
@@ -23,8 +24,15 @@ public:
 
     // Replaces the table (content loading). Names must be unique; "" leaves a slot unnamed.
     static void SetNames(const std::array<std::string, LAYER_COUNT>& names);
-    // Built-in names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
+    // Built-in names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
+    // every pair of layers collides again.
     static void Reset();
+
+    // The layer collision matrix: colliders of two ignored layers pass through each other (the
+    // pair is decided when their bounds first meet). Symmetric; out-of-range layers are ignored
+    // by the setter and collide in the query.
+    static void IgnoreCollision(int a, int b, bool ignore = true);
+    static bool CollisionIgnored(int a, int b);
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
 // Following transforms, the fixed step with its pose write-back, and trigger overlaps.
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -168,6 +170,8 @@ void PhysicsWorld::OverlapsOf(ColliderProxy& trigger) {
             // Two static colliders never report; nor do two colliders of one body.
             if (!trigger.attached && !p->attached) continue;
             if (trigger.attached && trigger.attached == p->attached) continue;
+            if (LayerMask::CollisionIgnored(trigger.collider->gameObject()->layer(), p->collider->gameObject()->layer()))
+                continue;
             triggers_.Overlap({trigger.collider, trigger.serial}, {p->collider, p->serial});
         }
     }

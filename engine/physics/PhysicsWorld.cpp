@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShapes.h"
@@ -67,6 +68,31 @@ PhysicsWorld::PhysicsWorld()
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())) {
     dynamics_->setGravity(ToBt(gravity_));
+    dynamics_->getPairCache()->setOverlapFilterCallback(&layerFilter_);
+}
+
+namespace {
+
+// A dynamic body meets others on its own object's layer, whatever the layers of the colliders
+// in its compound; a standalone collider on its object's.
+int ObjectLayer(const btCollisionObject& object) {
+    const Component* owner = nullptr;
+    if (object.getUserIndex() == COLLIDER_OBJECT)
+        owner = static_cast<const ColliderProxy*>(object.getUserPointer())->collider;
+    else if (object.getUserIndex() == BODY_OBJECT)
+        owner = static_cast<const BodyProxy*>(object.getUserPointer())->rigidbody;
+    return owner && owner->gameObject() ? owner->gameObject()->layer() : 0;
+}
+
+} // namespace
+
+bool PhysicsWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    // Bullet's own test, which a filter callback replaces.
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !first || !second || !LayerMask::CollisionIgnored(ObjectLayer(*first), ObjectLayer(*second));
 }
 
 PhysicsWorld::~PhysicsWorld() {

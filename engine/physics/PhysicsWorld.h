@@ -78,6 +78,12 @@ private:
 
     float QueryLength(const Ray& ray, float maxDistance, float radius) const;
 
+    // Keeps the pairs of layers the layer collision matrix ignores out of the pair cache.
+    struct LayerFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    LayerFilter layerFilter_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

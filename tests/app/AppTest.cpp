@@ -133,7 +133,7 @@ TEST_F(AppTest, EveryRunCanWriteASummary) {
     const Outcome run =
         Peelplate("--headless --frames 3 --scene peel_sandbox --fruit kiwi --summary " + summary.string() + " " + Data());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadJson(summary), nlohmann::json::parse(R"({"progress": 0.0, "stripsThrown": 0, "longestPeel": 0.0,
+    EXPECT_EQ(ReadJson(summary), nlohmann::json::parse(R"({"progress": 0.0, "stripsThrown": 0, "stripsLanded": 0, "longestPeel": 0.0,
                                                           "frames": 3, "fruit": "kiwi", "complete": false})"));
     // The game (the boot scene's game manager) tells of its levels instead: none yet.
     ASSERT_EQ(Peelplate("--headless --frames 2 --summary " + summary.string() + " " + Data()).exitCode, 0);

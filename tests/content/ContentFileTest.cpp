@@ -270,4 +270,42 @@ TEST_F(ContentFileTest, CheckContentReportsEveryBrokenFile) {
     EXPECT_THAT(report.problems[1], HasSubstr("templates/bad.json"));
 }
 
+TEST_F(ContentFileTest, TheLayerFileNamesThePairsThatPassThroughEachOther) {
+    Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "", "", "EditableMesh"],
+                             "ignoreCollisions": [["EditableMesh", "Default"]]})");
+    std::string error;
+    ASSERT_TRUE(BuildSettings::LoadLayers(error)) << error;
+    EXPECT_TRUE(LayerMask::CollisionIgnored(0, 8));
+    EXPECT_TRUE(LayerMask::CollisionIgnored(8, 0));
+    EXPECT_FALSE(LayerMask::CollisionIgnored(0, 5));
+    EXPECT_FALSE(LayerMask::CollisionIgnored(8, 8));
+
+    // A file without pairs makes every pair collide again.
+    Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "", "", "EditableMesh"]})");
+    ASSERT_TRUE(BuildSettings::LoadLayers(error)) << error;
+    EXPECT_FALSE(LayerMask::CollisionIgnored(0, 8));
+}
+
+TEST_F(ContentFileTest, ABadLayerPairFailsWithItsPlaceAndChangesNothing) {
+    struct Case {
+        const char* pairs;
+        const char* message;
+    };
+    for (const Case c : {Case{R"("Default")", "ignoreCollisions is \"Default\", not a list"},
+                         Case{R"([["Default"]])", "ignoreCollisions[0]"},
+                         Case{R"([["Default", "UI"], ["Default", "Nowhere"]])", "ignoreCollisions[1]"},
+                         Case{R"([["Default", ""]])", "ignoreCollisions[0]"},
+                         Case{R"([[0, 5]])", "ignoreCollisions[0]"}}) {
+        LayerMask::IgnoreCollision(5, 8);
+        Write("layers.json", std::string(R"({"layers": ["Default", "", "", "", "", "UI", "", "", "EditableMesh"],
+                                             "ignoreCollisions": )") + c.pairs + "}");
+        std::string error;
+        EXPECT_FALSE(BuildSettings::LoadLayers(error)) << c.pairs;
+        EXPECT_THAT(error, HasSubstr("layers.json")) << c.pairs;
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.pairs;
+        EXPECT_TRUE(LayerMask::CollisionIgnored(5, 8)) << c.pairs << ": the loaded matrix was changed";
+        EXPECT_FALSE(LayerMask::CollisionIgnored(0, 5)) << c.pairs;
+    }
+}
+
 } // namespace

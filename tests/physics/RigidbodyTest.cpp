@@ -125,6 +125,33 @@ TEST_F(Bodies, AFallingBallComesToRestOnAFloor) {
     EXPECT_NEAR(0.0f, body->velocity().y, 0.05f);
 }
 
+// The layer collision matrix: a ball falls through a floor of a layer its own ignores, and
+// still lands on a floor of any other layer.
+TEST_F(Bodies, ABallFallsThroughAFloorOfAnIgnoredLayerOnly) {
+    struct Case {
+        const char* name;
+        int floorLayer;
+        bool lands;
+    };
+    constexpr int BALL_LAYER = 9, IGNORED_LAYER = 8;
+    for (const Case c : {Case{"ignored layer", IGNORED_LAYER, false}, Case{"other layer", 4, true},
+                         Case{"same layer", BALL_LAYER, true}}) {
+        LayerMask::Reset();
+        LayerMask::IgnoreCollision(IGNORED_LAYER, BALL_LAYER);
+        BoxCollider* floor = MakeBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+        floor->gameObject()->SetLayer(c.floorLayer);
+        Rigidbody* body = MakeBall({0, 2, 0});
+        body->gameObject()->SetLayer(BALL_LAYER);
+        body->SetUseGravity(true);
+        Frames(100);
+        EXPECT_EQ(c.lands, std::abs(body->transform()->position().y - 0.5f) < 0.02f)
+            << c.name << ": y = " << body->transform()->position().y;
+        Destroy(floor->gameObject());
+        Destroy(body->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(Bodies, CollidersBelowABodyMoveWithItAndReportIt) {
     GameObject* root = Make("strip", Vector3(0));
     BoxCollider* near = MakeBox("near", {0, 0, 5});

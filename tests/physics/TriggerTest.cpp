@@ -108,6 +108,18 @@ TEST_F(Triggers, ABodyMovedByPhysicsIsReported) {
                                     "probe exit zone"));
 }
 
+TEST_F(Triggers, LayersThatIgnoreEachOtherDoNotMeet) {
+    LayerMask::IgnoreCollision(4, 9);
+    MakeZone()->gameObject()->SetLayer(4);
+    GameObject* probe = MakeProbe({-3, 0, 0});
+    probe->SetLayer(9);
+    Pass(probe);
+    EXPECT_THAT(Take(), IsEmpty());
+    LayerMask::IgnoreCollision(4, 9, false);
+    Pass(probe);
+    EXPECT_THAT(Take(), ElementsAre("zone enter probe", "probe enter zone", "zone exit probe", "probe exit zone"));
+}
+
 TEST_F(Triggers, OnlyTrueOverlapsCount) {
     // A ball trigger of radius 1 and a box of size 0.5 off its diagonal: their boxes overlap,
     // but the box's nearest corner is sqrt(2) * 0.75 > 1 from the centre.

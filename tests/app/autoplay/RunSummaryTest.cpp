@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(RunSummaryTest, TheJsonHoldsEveryFigureAndNullForNoFruit) {
-    const RunSummary peeled{1.125f, 7, 1.25f, 3100, "kiwi", true};
-    EXPECT_EQ(ToJson(peeled), nlohmann::json::parse(R"({"progress": 1.125, "stripsThrown": 7, "longestPeel": 1.25,
+    const RunSummary peeled{1.125f, 7, 5, 1.25f, 3100, "kiwi", true};
+    EXPECT_EQ(ToJson(peeled), nlohmann::json::parse(R"({"progress": 1.125, "stripsThrown": 7, "stripsLanded": 5, "longestPeel": 1.25,
                                                         "frames": 3100, "fruit": "kiwi", "complete": true})"));
     EXPECT_TRUE(ToJson(RunSummary{}).at("fruit").is_null());
 }
@@ -54,7 +54,7 @@ TEST_F(RunSummaryTest, AProfiledRunAddsItsFrameTimesApartFromTheFigures) {
     const nlohmann::json expected = nlohmann::json::parse(
         R"({"p50": 0.061, "p95": 0.1, "p99": 0.95, "max": 33.25, "worstFrame": 417})");
 
-    RunSummary peeled{1.0f, 2, 0.5f, 600, "apple", true};
+    RunSummary peeled{1.0f, 2, 2, 0.5f, 600, "apple", true};
     nlohmann::json unprofiled = ToJson(peeled);
     EXPECT_FALSE(unprofiled.contains("timing"));
     peeled.timing = timing;
@@ -127,7 +127,7 @@ TEST_F(RunSummaryTest, WritesTheFileWholeAndReplacesAnOldOne) {
     const fs::path file = folder / "S.json";
     std::ofstream(file) << "old";
     std::string error;
-    ASSERT_TRUE(WriteSummaryFile(file, {0.5f, 2, 0.3f, 60, "apple", false}, error)) << error;
+    ASSERT_TRUE(WriteSummaryFile(file, {0.5f, 2, 1, 0.3f, 60, "apple", false}, error)) << error;
     EXPECT_EQ(Read(file).at("frames"), 60);
     EXPECT_EQ(Read(file).at("fruit"), "apple");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // no temporary left
