@@ -112,7 +112,7 @@ void ScreenCapture::FinishPictures() {
     const PictureWriter::Totals totals = writer->TakeTotals();
     if (totals.pictures == 0) return;
     const double n = double(totals.pictures);
-    Log::Info("{0} pictures encoded: {1:.1f} ms and {2:.0f} KB each on average", totals.pictures,
+    Log::Info("Pictures encoded: {0}, {1:.1f} ms and {2:.0f} KB each on average", totals.pictures,
               totals.encodeMs / n, double(totals.bytes) / n / 1024.0);
 }
 
