@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
@@ -21,18 +20,21 @@ constexpr int COMPRESSION_LEVEL = 1;
 constexpr std::uint8_t FILTER_SUB = 1;
 constexpr std::uint8_t COLOR_RGB = 2, COLOR_RGBA = 6;
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+std::uint8_t* Put32(std::uint8_t* out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) *out++ = std::uint8_t(v >> shift);
+    return out;
 }
 
-// Length, type, data, and the checksum of type and data.
-void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data) {
-    Put32(out, std::uint32_t(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    Put32(out, std::uint32_t(libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt)));
+// Length, type, data, and the checksum of type and data; returns the end.
+std::uint8_t* PutChunk(std::uint8_t* out, const char (&type)[5], std::span<const std::uint8_t> data) {
+    out = Put32(out, std::uint32_t(data.size()));
+    std::uint8_t* const typeAt = out;
+    out = std::copy_n(type, 4, out);
+    out = std::copy(data.begin(), data.end(), out);
+    return Put32(out, std::uint32_t(libdeflate_crc32(0, typeAt, std::size_t(out - typeAt))));
 }
+
+constexpr std::size_t CHUNK_OVERHEAD = 12; // length, type, checksum
 
 bool Opaque(const std::uint8_t* rgba, std::size_t pixels) {
     std::uint8_t all = 255;
@@ -92,30 +94,25 @@ std::span<const std::uint8_t> PngEncoder::Encode(const std::uint8_t* rgba, int w
     const int channels = opaque ? 3 : 4;
     FilterRows(rgba, width, height, order, channels);
 
-    static constexpr std::uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), filtered_.size());
-    file_.clear();
-    file_.reserve(sizeof SIGNATURE + 25 + 12 + bound + 12);
-    file_.insert(file_.end(), std::begin(SIGNATURE), std::end(SIGNATURE));
-
-    std::vector<std::uint8_t> header;
-    Put32(header, std::uint32_t(width));
-    Put32(header, std::uint32_t(height));
-    // 8 bits a channel, deflate, adaptive filtering, no interlacing.
-    header.insert(header.end(), {8, opaque ? COLOR_RGB : COLOR_RGBA, 0, 0, 0});
-    PutChunk(file_, "IHDR", header);
-
-    // The image data is compressed straight into its chunk, after the length and type.
-    const std::size_t lengthAt = file_.size();
-    file_.resize(lengthAt + 8 + bound);
+    if (compressedCapacity_ < bound) {
+        compressed_ = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+        compressedCapacity_ = bound;
+    }
     const std::size_t size =
-        libdeflate_zlib_compress(compressor_.get(), filtered_.data(), filtered_.size(), file_.data() + lengthAt + 8, bound);
-    file_.resize(lengthAt + 8 + size);
-    for (int i = 0; i < 4; ++i) file_[lengthAt + std::size_t(i)] = std::uint8_t(size >> (24 - 8 * i));
-    std::memcpy(file_.data() + lengthAt + 4, "IDAT", 4);
-    Put32(file_, std::uint32_t(libdeflate_crc32(0, file_.data() + lengthAt + 4, size + 4)));
+        libdeflate_zlib_compress(compressor_.get(), filtered_.data(), filtered_.size(), compressed_.get(), bound);
 
-    PutChunk(file_, "IEND", {});
+    static constexpr std::uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::uint8_t header[13] = {};
+    Put32(Put32(header, std::uint32_t(width)), std::uint32_t(height));
+    // 8 bits a channel, deflate, adaptive filtering, no interlacing.
+    header[8] = 8;
+    header[9] = opaque ? COLOR_RGB : COLOR_RGBA;
+    file_.resize(sizeof SIGNATURE + CHUNK_OVERHEAD + sizeof header + CHUNK_OVERHEAD + size + CHUNK_OVERHEAD);
+    std::uint8_t* out = std::copy(std::begin(SIGNATURE), std::end(SIGNATURE), file_.data());
+    out = PutChunk(out, "IHDR", header);
+    out = PutChunk(out, "IDAT", {compressed_.get(), size});
+    PutChunk(out, "IEND", {});
     return file_;
 }
 

@@ -49,6 +49,10 @@ private:
 
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor_;
     std::vector<std::uint8_t> filtered_; // a filter byte, then the row's filtered bytes, row by row
+    // The compressor's output, made without being filled: the bound it needs is the size of the
+    // raw image, of which a picture uses a tenth.
+    std::unique_ptr<std::uint8_t[]> compressed_;
+    std::size_t compressedCapacity_ = 0;
     std::vector<std::uint8_t> file_;
 };
 
