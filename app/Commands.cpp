@@ -102,18 +102,27 @@ bool PrepareScreenshots(const Options& o) {
     return true;
 }
 
-bool WriteCapture(World& world, const Options& o) {
+// Hands the last frame to the picture writer; `written` becomes true once the file is on disk
+// (ScreenCapture::FinishPictures reports it).
+bool PostCapture(World& world, const Options& o, bool& written) {
+    written = o.capture.empty();
     if (o.capture.empty()) return true;
     // A headless run draws only its pictures: the last frame is drawn for this one now, as the
     // last step left the world.
     RenderSystem& render = world.GetService<RenderSystem>();
     if (render.drawOnDemand()) render.Render();
     std::string error;
-    if (!ScreenCapture::WriteLastFrame(world, o.capture, error)) {
+    const auto report = [&written, file = o.capture](const fs::path&, const std::string& failure) {
+        written = failure.empty();
+        if (written)
+            Log::Info("Capture written to {0}", file);
+        else
+            Log::Error("Capture not written: {0}", failure);
+    };
+    if (!ScreenCapture::PostLastFrame(world, o.capture, report, error)) {
         Log::Error("Capture not written: {0}", error);
         return false;
     }
-    Log::Info("Capture written to {0}", o.capture);
     return true;
 }
 
@@ -274,6 +283,8 @@ int RunGame(const Options& o) {
     if (o.consentDialog) TobrinSDK::GDPRMan::OpenFlow();
     DebugOverlay::Install(world, o.debugMenu);
     WatchLevels(world, tally);
+    // Pictures are written on the picture writer's threads; their outcomes are logged here.
+    world.AddHook(FramePhase::EndOfFrame, [] { ScreenCapture::ReportPictures(); });
     DRAV::CaptureScreenShot::InstallInEveryScene(world);
     WatchSceneRules(world);
     Debug::SetDrawingEnabled(o.debugLines);
@@ -289,9 +300,13 @@ int RunGame(const Options& o) {
     if (!CheckRequestedFruit(world, o)) return 1;
     const long frames = o.headless ? RunHeadless(loop, o, script ? &*script : nullptr) : loop.RunWindowed(o.frames);
     world.SetProfile(nullptr);
+    bool captureWritten = false;
+    const bool capturePosted = PostCapture(world, o, captureWritten);
     const bool profiled = !profile || WriteProfile(*profile, o.profile);
+    // Every picture is on disk before the summary says the run is over.
+    ScreenCapture::FinishPictures();
     const bool summarised = WriteSummary(o, tally, frames, profile ? &*profile : nullptr) && profiled;
-    const bool captured = WriteCapture(world, o) && summarised;
+    const bool captured = capturePosted && captureWritten && summarised;
     loop.Quit();
     Input::SetSource(nullptr);
     Log::Info("Ran {} frames", frames);

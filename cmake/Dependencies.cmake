@@ -9,6 +9,8 @@ find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The fast PNG writer of the screen pictures (engine/platform).
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 if(PP_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -326,3 +326,27 @@ TEST_F(AppTest, ProductionBuildsShowNoDebugAidsWithoutTheOption) {
     EXPECT_THAT(run.output, Not(HasSubstr("Test menu")));
     EXPECT_THAT(Peelplate("--prefs " + Data(), "2>/dev/null").output, Not(HasSubstr("1000")));
 }
+
+// The capture is encoded and written on the picture writer's thread, yet it is on disk and
+// reported before the summary is written; a capture that cannot be written fails the run and
+// names the path.
+TEST_F(AppTest, TheCaptureIsOnDiskBeforeTheSummaryAndAFailedOneFailsTheRun) {
+    const fs::path capture = scratch / "new folder" / "last.png", summary = scratch / "S.json";
+    const Outcome run = Peelplate("--headless --frames 3 --size 90x160 --capture '" + capture.string() +
+                                  "' --summary " + summary.string() + " " + Data());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::size_t written = run.output.find("Capture written to " + capture.string());
+    ASSERT_NE(written, std::string::npos) << run.output;
+    EXPECT_LT(written, run.output.find("Summary written to")) << run.output;
+    std::ifstream png(capture, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+
+    std::ofstream(scratch / "blocker") << "x";
+    const Outcome failed =
+        Peelplate("--headless --frames 3 --size 90x160 --capture " + (scratch / "blocker" / "x.png").string() + " " + Data());
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_THAT(failed.output, HasSubstr("Capture not written: " + (scratch / "blocker").string() +
+                                         ": cannot create the folder"));
+}

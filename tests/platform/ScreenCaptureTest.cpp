@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -62,6 +63,7 @@ TEST_F(ScreenCaptureTest, WritesTheFrameAsDrawnIntoTheScreenshotFolderAfterTheFr
     ScreenCapture::CaptureScreenshot("moment.png");
     EXPECT_FALSE(fs::exists(folder / "shots" / "moment.png")) << "only once the frame is drawn";
     loop.RunHeadless(1);
+    ScreenCapture::FinishPictures();
     std::string error;
     const auto shot = Texture2D::LoadPNG(folder / "shots" / "moment.png", error);
     ASSERT_TRUE(shot) << error;
@@ -73,6 +75,24 @@ TEST_F(ScreenCaptureTest, WritesTheFrameAsDrawnIntoTheScreenshotFolderAfterTheFr
     const auto texture = ScreenCapture::CaptureScreenshotAsTexture();
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->GetPixel(63, 0), Color(1, 0, 0, 1));
+}
+
+TEST_F(ScreenCaptureTest, AFolderThatCannotBeMadeIsReportedWithItsPathOnTheMainThread) {
+    auto video = Offscreen(8, 8);
+    ASSERT_TRUE(video);
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "x";
+    ScreenCapture::SetScreenshotFolder(folder / "blocker");
+    World world;
+    FrameLoop loop(world);
+    loop.SetVideo(video.get());
+    world.CreateGameObject("camera")->AddComponent<Camera>();
+    LogCapture log;
+    ScreenCapture::CaptureScreenshot("moment.png");
+    loop.RunHeadless(1);
+    ScreenCapture::FinishPictures();
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Screenshot moment.png not written: " + (folder / "blocker").string() +
+                                                   ": cannot create the folder"));
 }
 
 TEST_F(ScreenCaptureTest, WithoutADrawingBackendNothingIsWrittenAndTheReasonIsGiven) {
