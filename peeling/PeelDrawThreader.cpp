@@ -132,6 +132,19 @@ void RestoreCapacity(PeelLayerLists lists) {
     Restore(lists.uvs, PeelDrawThreader::VERTEX_CAPACITY);
 }
 
+// Worker side, last: raises the worker's own flag, and wakes the main thread only when the
+// other worker's flag is up already, so that a waiting main thread is woken once per job, by
+// the worker that finishes last, and not once per worker. Both are sequentially consistent:
+// of two workers finishing together at least one sees the other's flag and wakes it. The
+// flag's store is also the release that publishes the worker's lists.
+void Finish(std::atomic<bool>& own, const std::atomic<bool>& other) {
+    own.store(true, std::memory_order_seq_cst);
+    if (!other.load(std::memory_order_seq_cst)) return; // the other worker wakes it
+    // The main thread waits on either flag (WaitForWorkers), so both are notified.
+    PeelDrawThreader::completeFlag1.notify_all();
+    PeelDrawThreader::completeFlag2.notify_all();
+}
+
 } // namespace
 
 // -- Main thread: preparation
@@ -151,10 +164,9 @@ void PeelDrawThreader::PrepareForWork(const std::vector<PeelFiber>& fiberClassLi
     InitIfUninitialized();
     Count = 0;
     for (const PeelFiber& f : fiberClassList) {
-        fibers[Count++] = PeelFiberStruct{
-            f.halfPeelWidth, f.lastRecordedLength, f.basePoint,  f.normal,       f.uv_U,
-            f.uv_D,          f.rootOffset,         f.upOffset,   f.ShiftedPoint, f.UpPosFront,
-            f.DownPosFront,  f.UpPosBack,          f.DownPosBack};
+        fibers[Count++] = PeelFiberStruct{f.normal,       f.uv_U,       f.uv_D,
+                                          f.upOffset,     f.ShiftedPoint, f.UpPosFront,
+                                          f.DownPosFront, f.UpPosBack,  f.DownPosBack};
     }
     ARC_N = arc_n;
     half_thickness = halfThickness;
@@ -250,8 +262,7 @@ void PeelDrawThreader::UpdateFrontMesh() {
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     front_bounds = engine::Mesh::BoundsOf(front_vertices);
-    completeFlag1.store(true, std::memory_order_release);
-    completeFlag1.notify_one();
+    Finish(completeFlag1, completeFlag2);
 }
 
 void PeelDrawThreader::UpdateBackMesh() {
@@ -259,6 +270,5 @@ void PeelDrawThreader::UpdateBackMesh() {
     BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     back_bounds = engine::Mesh::BoundsOf(back_vertices);
-    completeFlag2.store(true, std::memory_order_release);
-    completeFlag2.notify_one();
+    Finish(completeFlag2, completeFlag1);
 }

@@ -15,8 +15,10 @@
 // Only one job exists at a time: PeelBuilder's busy flag guards it, so this class has no lock.
 // While a job runs the workers only read `fibers`, `Count`, `ARC_N` and the thicknesses, which
 // the main thread wrote before waking them (the wake-up orders those writes), and each writes
-// only its own four lists, bounds and flag. A flag is stored with release ordering after its lists are
-// complete and read with acquire ordering, so the main thread sees the lists whole.
+// only its own four lists, bounds and flag. A flag is stored (sequentially consistent, so a
+// release) after its lists are complete and read with acquire ordering, so the main thread
+// sees the lists whole. The worker that finishes last wakes a main thread waiting in
+// WaitForWorkers, once per job.
 //
 // The job always ends on the main thread with the callback: after the upload, or without it
 // when the poll routine is dropped before both flags are up (its host destroyed or deactivated, as
@@ -118,8 +120,8 @@ public:
                           std::function<void()> callback);
     static void InitIfUninitialized();
 
-    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag
-    // (and wakes WaitForWorkers).
+    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag;
+    // the second to raise its flag wakes WaitForWorkers.
     static void UpdateFrontMesh();
     static void UpdateBackMesh();
 

@@ -20,13 +20,11 @@ constexpr float HALF_WIDTH = 0.05f;
 // A fiber laid as PeelFiber lays it: up offset across the travel, corners from the centre.
 PeelFiberStruct Fiber(const Vector3& base, const Vector3& normal, const Vector3& upOffset) {
     PeelFiberStruct f;
-    f.halfPeelWidth = engine::Magnitude(upOffset);
-    f.basePoint = base;
     f.normal = normal;
     f.uv_U = Vector2(0.25f, 1.0f);
     f.uv_D = Vector2(0.75f, 0.0f);
     f.upOffset = upOffset;
-    f.ShiftedPoint = base + f.rootOffset;
+    f.ShiftedPoint = base; // no root offset
     f.UpPosFront = f.ShiftedPoint + upOffset + normal * HALF_THICKNESS;
     f.DownPosFront = f.ShiftedPoint - upOffset + normal * HALF_THICKNESS;
     f.UpPosBack = f.ShiftedPoint + upOffset - normal * HALF_THICKNESS;
@@ -252,7 +250,7 @@ TEST_P(LayerWinding, EveryFaceFacesOutOfTheLayer) {
     const PeelLayer which = GetParam();
     const Layer layer = Build(fibers, which, 6);
     const float broadY = which == PeelLayer::Outer ? HALF_THICKNESS : -HALF_THICKNESS;
-    const float xEnd = fibers.back().basePoint.x;
+    const float xEnd = fibers.back().ShiftedPoint.x;
     int checked = 0;
     for (std::size_t t = 0; t < layer.triangles.size(); t += 3) {
         const Vector3 a = layer.vertices[layer.triangles[t]];
