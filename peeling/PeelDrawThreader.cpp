@@ -164,10 +164,11 @@ void PeelDrawThreader::PrepareForWork(const std::vector<PeelFiber>& fiberClassLi
     InitIfUninitialized();
     Count = 0;
     for (const PeelFiber& f : fiberClassList) {
-        fibers[Count++] = PeelFiberStruct{f.normal,       f.uv_U,       f.uv_D,
-                                          f.upOffset,     f.ShiftedPoint, f.UpPosFront,
-                                          f.DownPosFront, f.UpPosBack,  f.DownPosBack};
+        fibers[Count++] = PeelFiberStruct{f.normal,       f.uv_U,       f.uv_D,        f.upOffset,
+                                          f.UpPosFront,   f.DownPosFront, f.UpPosBack, f.DownPosBack};
     }
+    startCentre = Count > 0 ? fiberClassList.front().ShiftedPoint : engine::Vector3(0.0f);
+    endCentre = Count > 0 ? fiberClassList.back().ShiftedPoint : engine::Vector3(0.0f);
     ARC_N = arc_n;
     half_thickness = halfThickness;
     frontThickness = frontLayerThickness;
@@ -250,6 +251,7 @@ void PeelDrawThreader::ResetForTests() {
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;
+    startCentre = endCentre = engine::Vector3(0.0f);
     ARC_N = 0;
     half_thickness = frontThickness = backThickness = 0.0f;
 }
@@ -259,7 +261,7 @@ void PeelDrawThreader::ResetForTests() {
 
 void PeelDrawThreader::UpdateFrontMesh() {
     RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
-    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
+    BuildPeelLayer(Input(), {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     front_bounds = engine::Mesh::BoundsOf(front_vertices);
     Finish(completeFlag1, completeFlag2);
@@ -267,7 +269,7 @@ void PeelDrawThreader::UpdateFrontMesh() {
 
 void PeelDrawThreader::UpdateBackMesh() {
     RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
-    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
+    BuildPeelLayer(Input(), {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     back_bounds = engine::Mesh::BoundsOf(back_vertices);
     Finish(completeFlag2, completeFlag1);

@@ -32,6 +32,7 @@
 #include "engine/math/Types.h"
 #include "peeling/PeelFiber.h"
 #include "peeling/PeelFiberStruct.h"
+#include "peeling/PeelStripLayout.h"
 #include "peeling/PeelWorker.h"
 
 #include <atomic>
@@ -68,6 +69,9 @@ public:
     static inline float frontThickness = 0.0f;
     static inline float backThickness = 0.0f;
     static inline int Count = 0;
+    // The centres of the strip's rounded ends: the first and the last fiber's shifted points.
+    static inline engine::Vector3 startCentre{0.0f};
+    static inline engine::Vector3 endCentre{0.0f};
 
     // -- The job's output: front lists and bounds written by thread1 only, back ones by thread2 -
     static inline std::vector<engine::Vector3> front_vertices =
@@ -119,6 +123,8 @@ public:
                           const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                           std::function<void()> callback);
     static void InitIfUninitialized();
+    // The job's input as the layer build reads it.
+    static PeelStripInput Input() { return {fibers.get(), Count, startCentre, endCentre}; }
 
     // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag;
     // the second to raise its flag wakes WaitForWorkers.

@@ -97,6 +97,8 @@ TEST_F(PeelDrawThreaderTest, PrepareForWorkCopiesTheFibersAndTheJobParameters) {
     f.uv_D = Vector2(0.2f, 0.8f);
     f.rootOffset = Vector3(0, 0, 0.01f);
     f.UpdateFiberExtendedElements();
+    fibers.back().rootOffset = Vector3(0, 0.02f, 0);
+    fibers.back().UpdateFiberExtendedElements();
 
     PeelDrawThreader::PrepareForWork(fibers, 7, 0.5f, 0.3f, 0.7f);
     EXPECT_EQ(PeelDrawThreader::Count, 3);
@@ -109,11 +111,13 @@ TEST_F(PeelDrawThreaderTest, PrepareForWorkCopiesTheFibersAndTheJobParameters) {
     EXPECT_EQ(s.uv_U, f.uv_U);
     EXPECT_EQ(s.uv_D, f.uv_D);
     EXPECT_EQ(s.upOffset, f.upOffset);
-    EXPECT_EQ(s.ShiftedPoint, f.ShiftedPoint);
     EXPECT_EQ(s.UpPosFront, f.UpPosFront);
     EXPECT_EQ(s.DownPosFront, f.DownPosFront);
     EXPECT_EQ(s.UpPosBack, f.UpPosBack);
     EXPECT_EQ(s.DownPosBack, f.DownPosBack);
+    // The caps' centres: the first and the last fiber's shifted points.
+    EXPECT_EQ(PeelDrawThreader::startCentre, fibers.front().ShiftedPoint);
+    EXPECT_EQ(PeelDrawThreader::endCentre, fibers.back().ShiftedPoint);
 }
 
 TEST_F(PeelDrawThreaderTest, AThousandFibersFitAndOneMoreIsRefused) {
@@ -152,12 +156,10 @@ TEST_F(PeelDrawThreaderTest, TheFirstPollOneFrameLaterUploadsBothLayersWithoutAL
     std::vector<Vector3> vertices, normals;
     std::vector<std::uint32_t> triangles;
     std::vector<Vector2> uvs;
-    const int count = PeelDrawThreader::Count;
     for (auto [mesh, layer, thickness] :
          {std::tuple{front, PeelLayer::Outer, PeelDrawThreader::frontThickness},
           std::tuple{back, PeelLayer::Inner, PeelDrawThreader::backThickness}}) {
-        BuildPeelLayer(PeelDrawThreader::fibers.get(), count,
-                       {layer, ARC, HALF_THICKNESS, thickness},
+        BuildPeelLayer(PeelDrawThreader::Input(), {layer, ARC, HALF_THICKNESS, thickness},
                        {vertices, normals, triangles, uvs});
         EXPECT_EQ(mesh->vertices(), vertices);
         EXPECT_EQ(mesh->normals(), normals);
