@@ -133,13 +133,16 @@ void RestoreCapacity(PeelLayerLists lists) {
 }
 
 // Worker side, last: raises the worker's own flag, and wakes the main thread only when the
-// other worker's flag is up already, so that a waiting main thread is woken once per job, by
-// the worker that finishes last, and not once per worker. Both are sequentially consistent:
-// of two workers finishing together at least one sees the other's flag and wakes it. The
-// flag's store is also the release that publishes the worker's lists.
+// other worker's flag is up already and the main thread waits, so that a waiting main thread
+// is woken once per job, by the worker that finishes last, and a main thread that does not
+// wait costs no system call. All are sequentially consistent, as is the main thread's side
+// (mainWaiting raised, then the flags read): of two workers finishing together at least one
+// sees the other's flag, and a worker that sees mainWaiting down finished before the main
+// thread read the flags. The flag's store is also the release that publishes the lists.
 void Finish(std::atomic<bool>& own, const std::atomic<bool>& other) {
     own.store(true, std::memory_order_seq_cst);
     if (!other.load(std::memory_order_seq_cst)) return; // the other worker wakes it
+    if (!PeelDrawThreader::mainWaiting.load(std::memory_order_seq_cst)) return;
     // The main thread waits on either flag (WaitForWorkers), so both are notified.
     PeelDrawThreader::completeFlag1.notify_all();
     PeelDrawThreader::completeFlag2.notify_all();
@@ -226,8 +229,10 @@ void PeelDrawThreader::WaitForWorkers() {
     if (!jobInFlight) return;
     // Blocking, not spinning: on two cores a spinning main thread would hold a core a worker
     // needs.
-    completeFlag1.wait(false, std::memory_order_acquire);
-    completeFlag2.wait(false, std::memory_order_acquire);
+    mainWaiting.store(true, std::memory_order_seq_cst);
+    completeFlag1.wait(false, std::memory_order_seq_cst);
+    completeFlag2.wait(false, std::memory_order_seq_cst);
+    mainWaiting.store(false, std::memory_order_relaxed); // a worker that still sees it up only wakes no one
     jobInFlight = false;
 }
 

@@ -17,7 +17,7 @@
 // the main thread wrote before waking them (the wake-up orders those writes), and each writes
 // only its own four lists, bounds and flag. A flag is stored (sequentially consistent, so a
 // release) after its lists are complete and read with acquire ordering, so the main thread
-// sees the lists whole. The worker that finishes last wakes a main thread waiting in
+// sees the lists whole. The worker that finishes last wakes the main thread if it waits in
 // WaitForWorkers, once per job.
 //
 // The job always ends on the main thread with the callback: after the upload, or without it
@@ -101,6 +101,10 @@ public:
     static inline std::atomic<bool> completeFlag2{false}; // inner mesh finished
     // Main thread only: a job was woken and WaitForWorkers has not yet seen it finish.
     static inline bool jobInFlight = false;
+    // Written by the main thread only: it is in WaitForWorkers, so the last worker must wake
+    // it. Otherwise (the game's poll, a build on the main thread) no worker makes the system
+    // call of a wake-up.
+    static inline std::atomic<bool> mainWaiting{false};
 
     // -- The job's completion: main thread only ---------------------------------------------
     static inline std::weak_ptr<engine::Mesh> jobFrontMesh; // held weakly: see StartWork
@@ -127,7 +131,7 @@ public:
     static PeelStripInput Input() { return {fibers.get(), Count, startCentre, endCentre}; }
 
     // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag;
-    // the second to raise its flag wakes WaitForWorkers.
+    // the second to raise its flag wakes WaitForWorkers if the main thread waits there.
     static void UpdateFrontMesh();
     static void UpdateBackMesh();
 
