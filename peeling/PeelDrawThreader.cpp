@@ -132,6 +132,22 @@ void RestoreCapacity(PeelLayerLists lists) {
     Restore(lists.uvs, PeelDrawThreader::VERTEX_CAPACITY);
 }
 
+// Worker side, last: raises the worker's own flag, and wakes the main thread only when the
+// other worker's flag is up already and the main thread waits, so that a waiting main thread
+// is woken once per job, by the worker that finishes last, and a main thread that does not
+// wait costs no system call. All are sequentially consistent, as is the main thread's side
+// (mainWaiting raised, then the flags read): of two workers finishing together at least one
+// sees the other's flag, and a worker that sees mainWaiting down finished before the main
+// thread read the flags. The flag's store is also the release that publishes the lists.
+void Finish(std::atomic<bool>& own, const std::atomic<bool>& other) {
+    own.store(true, std::memory_order_seq_cst);
+    if (!other.load(std::memory_order_seq_cst)) return; // the other worker wakes it
+    if (!PeelDrawThreader::mainWaiting.load(std::memory_order_seq_cst)) return;
+    // The main thread waits on either flag (WaitForWorkers), so both are notified.
+    PeelDrawThreader::completeFlag1.notify_all();
+    PeelDrawThreader::completeFlag2.notify_all();
+}
+
 } // namespace
 
 // -- Main thread: preparation
@@ -151,11 +167,11 @@ void PeelDrawThreader::PrepareForWork(const std::vector<PeelFiber>& fiberClassLi
     InitIfUninitialized();
     Count = 0;
     for (const PeelFiber& f : fiberClassList) {
-        fibers[Count++] = PeelFiberStruct{
-            f.halfPeelWidth, f.lastRecordedLength, f.basePoint,  f.normal,       f.uv_U,
-            f.uv_D,          f.rootOffset,         f.upOffset,   f.ShiftedPoint, f.UpPosFront,
-            f.DownPosFront,  f.UpPosBack,          f.DownPosBack};
+        fibers[Count++] = PeelFiberStruct{f.normal,       f.uv_U,       f.uv_D,        f.upOffset,
+                                          f.UpPosFront,   f.DownPosFront, f.UpPosBack, f.DownPosBack};
     }
+    startCentre = Count > 0 ? fiberClassList.front().ShiftedPoint : engine::Vector3(0.0f);
+    endCentre = Count > 0 ? fiberClassList.back().ShiftedPoint : engine::Vector3(0.0f);
     ARC_N = arc_n;
     half_thickness = halfThickness;
     frontThickness = frontLayerThickness;
@@ -213,8 +229,10 @@ void PeelDrawThreader::WaitForWorkers() {
     if (!jobInFlight) return;
     // Blocking, not spinning: on two cores a spinning main thread would hold a core a worker
     // needs.
-    completeFlag1.wait(false, std::memory_order_acquire);
-    completeFlag2.wait(false, std::memory_order_acquire);
+    mainWaiting.store(true, std::memory_order_seq_cst);
+    completeFlag1.wait(false, std::memory_order_seq_cst);
+    completeFlag2.wait(false, std::memory_order_seq_cst);
+    mainWaiting.store(false, std::memory_order_relaxed); // a worker that still sees it up only wakes no one
     jobInFlight = false;
 }
 
@@ -238,6 +256,7 @@ void PeelDrawThreader::ResetForTests() {
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;
+    startCentre = endCentre = engine::Vector3(0.0f);
     ARC_N = 0;
     half_thickness = frontThickness = backThickness = 0.0f;
 }
@@ -247,18 +266,16 @@ void PeelDrawThreader::ResetForTests() {
 
 void PeelDrawThreader::UpdateFrontMesh() {
     RestoreCapacity({front_vertices, front_normals, front_triangles, front_uvs});
-    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
+    BuildPeelLayer(Input(), {PeelLayer::Outer, ARC_N, half_thickness, frontThickness},
                    {front_vertices, front_normals, front_triangles, front_uvs});
     front_bounds = engine::Mesh::BoundsOf(front_vertices);
-    completeFlag1.store(true, std::memory_order_release);
-    completeFlag1.notify_one();
+    Finish(completeFlag1, completeFlag2);
 }
 
 void PeelDrawThreader::UpdateBackMesh() {
     RestoreCapacity({back_vertices, back_normals, back_triangles, back_uvs});
-    BuildPeelLayer(fibers.get(), Count, {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
+    BuildPeelLayer(Input(), {PeelLayer::Inner, ARC_N, half_thickness, backThickness},
                    {back_vertices, back_normals, back_triangles, back_uvs});
     back_bounds = engine::Mesh::BoundsOf(back_vertices);
-    completeFlag2.store(true, std::memory_order_release);
-    completeFlag2.notify_one();
+    Finish(completeFlag2, completeFlag1);
 }

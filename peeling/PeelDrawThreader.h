@@ -15,8 +15,10 @@
 // Only one job exists at a time: PeelBuilder's busy flag guards it, so this class has no lock.
 // While a job runs the workers only read `fibers`, `Count`, `ARC_N` and the thicknesses, which
 // the main thread wrote before waking them (the wake-up orders those writes), and each writes
-// only its own four lists, bounds and flag. A flag is stored with release ordering after its lists are
-// complete and read with acquire ordering, so the main thread sees the lists whole.
+// only its own four lists, bounds and flag. A flag is stored (sequentially consistent, so a
+// release) after its lists are complete and read with acquire ordering, so the main thread
+// sees the lists whole. The worker that finishes last wakes the main thread if it waits in
+// WaitForWorkers, once per job.
 //
 // The job always ends on the main thread with the callback: after the upload, or without it
 // when the poll routine is dropped before both flags are up (its host destroyed or deactivated, as
@@ -30,6 +32,7 @@
 #include "engine/math/Types.h"
 #include "peeling/PeelFiber.h"
 #include "peeling/PeelFiberStruct.h"
+#include "peeling/PeelStripLayout.h"
 #include "peeling/PeelWorker.h"
 
 #include <atomic>
@@ -66,6 +69,9 @@ public:
     static inline float frontThickness = 0.0f;
     static inline float backThickness = 0.0f;
     static inline int Count = 0;
+    // The centres of the strip's rounded ends: the first and the last fiber's shifted points.
+    static inline engine::Vector3 startCentre{0.0f};
+    static inline engine::Vector3 endCentre{0.0f};
 
     // -- The job's output: front lists and bounds written by thread1 only, back ones by thread2 -
     static inline std::vector<engine::Vector3> front_vertices =
@@ -95,6 +101,10 @@ public:
     static inline std::atomic<bool> completeFlag2{false}; // inner mesh finished
     // Main thread only: a job was woken and WaitForWorkers has not yet seen it finish.
     static inline bool jobInFlight = false;
+    // Written by the main thread only: it is in WaitForWorkers, so the last worker must wake
+    // it. Otherwise (the game's poll, a build on the main thread) no worker makes the system
+    // call of a wake-up.
+    static inline std::atomic<bool> mainWaiting{false};
 
     // -- The job's completion: main thread only ---------------------------------------------
     static inline std::weak_ptr<engine::Mesh> jobFrontMesh; // held weakly: see StartWork
@@ -117,9 +127,11 @@ public:
                           const std::shared_ptr<engine::Mesh>& fiberBackMesh,
                           std::function<void()> callback);
     static void InitIfUninitialized();
+    // The job's input as the layer build reads it.
+    static PeelStripInput Input() { return {fibers.get(), Count, startCentre, endCentre}; }
 
-    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag
-    // (and wakes WaitForWorkers).
+    // Worker bodies: each builds one mesh's lists from the job's input, then raises its flag;
+    // the second to raise its flag wakes WaitForWorkers if the main thread waits there.
     static void UpdateFrontMesh();
     static void UpdateBackMesh();
 

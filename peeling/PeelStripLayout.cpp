@@ -50,13 +50,13 @@ void AddFiberRow(PeelLayerLists& out, const PeelFiberStruct& f, const PeelLayerP
 // 2a vertices: for k = 1..a a rim vertex and its partner through the layer, swept half a turn
 // about the fiber's normal from beside its up edge to beside its down edge. `direction` is -1
 // for the start cap (behind the strip) and +1 for the end cap (ahead of it).
-void AddCapRim(PeelLayerLists& out, const PeelFiberStruct& f, const PeelLayerParams& p,
-               float direction) {
+void AddCapRim(PeelLayerLists& out, const PeelFiberStruct& f, const Vector3& centre,
+               const PeelLayerParams& p, float direction) {
     const Vector3 face = f.normal * FaceSign(p.layer);
     for (int k = 1; k <= p.arcN; ++k) {
         const float degrees = direction * 180.0f * float(k) / float(p.arcN + 1);
         const Vector3 r = RotateAboutAxis(f.upOffset, f.normal, degrees);
-        const Vector3 rim = f.ShiftedPoint + r + face * p.halfThickness;
+        const Vector3 rim = centre + r + face * p.halfThickness;
         AddVertex(out, rim, face, f.uv_D);
         AddVertex(out, rim - face * p.layerThickness, r, f.uv_D);
     }
@@ -126,12 +126,13 @@ engine::Vector3 RotateAboutAxis(const Vector3& v, const Vector3& n, float degree
     return v * c + engine::Cross(n, v) * s + n * (engine::Dot(n, v) * (1.0f - c));
 }
 
-void BuildPeelLayer(const PeelFiberStruct* fibers, int count, const PeelLayerParams& params,
-                    PeelLayerLists out) {
+void BuildPeelLayer(const PeelStripInput& strip, const PeelLayerParams& params, PeelLayerLists out) {
     out.vertices.clear();
     out.normals.clear();
     out.triangles.clear();
     out.uvs.clear();
+    const PeelFiberStruct* fibers = strip.fibers;
+    const int count = strip.count;
     if (count <= 0) return;
 
     const Index n = Index(count);
@@ -142,8 +143,8 @@ void BuildPeelLayer(const PeelFiberStruct* fibers, int count, const PeelLayerPar
     // Vertices: fiber rows, start cap (from 4n), end cap (from 4n + 2a).
     for (int i = 0; i < count; ++i)
         AddFiberRow(out, fibers[i], params);
-    AddCapRim(out, first, params, -1.0f);
-    AddCapRim(out, last, params, +1.0f);
+    AddCapRim(out, first, strip.startCentre, params, -1.0f);
+    AddCapRim(out, last, strip.endCentre, params, +1.0f);
 
     // Triangles: segments fiber by fiber, then the start cap, then the end cap.
     for (Index i = 0; i + 1 < n; ++i)

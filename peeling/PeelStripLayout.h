@@ -31,9 +31,17 @@ struct PeelLayerParams {
     float layerThickness = 0.0f; // this layer's own thickness (front or back)
 };
 
-// Fills `out` for `count` fibers. No fibers give empty lists.
-void BuildPeelLayer(const PeelFiberStruct* fibers, int count, const PeelLayerParams& params,
-                    PeelLayerLists out);
+// The strip as a layer build reads it: the fibers' copies and the centres of its rounded
+// ends (the first and the last fiber's shifted points), which only the caps use.
+struct PeelStripInput {
+    const PeelFiberStruct* fibers = nullptr;
+    int count = 0;
+    engine::Vector3 startCentre{0.0f};
+    engine::Vector3 endCentre{0.0f};
+};
+
+// Fills `out` for the strip's fibers. No fibers give empty lists.
+void BuildPeelLayer(const PeelStripInput& strip, const PeelLayerParams& params, PeelLayerLists out);
 
 // v turned about the unit axis n by `degrees` (Rodrigues' formula).
 engine::Vector3 RotateAboutAxis(const engine::Vector3& v, const engine::Vector3& n, float degrees);

@@ -4,41 +4,37 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <utility>
-
 PeelWorker::~PeelWorker() {
-    // jthread's own destructor would request the stop and join as well; doing it here, while
-    // the mutex and the condition are certainly alive, keeps the order plain.
     if (!thread_.joinable()) return;
-    thread_.request_stop(); // wakes the wait below through its stop token
+    word_.fetch_or(STOP, std::memory_order_release);
+    word_.notify_one();
     thread_.join();
 }
 
 void PeelWorker::Wake() {
-    {
-        const std::lock_guard lock(mutex_);
-        ++pending_;
-    }
+    word_.fetch_add(WAKE, std::memory_order_release);
     if (!thread_.joinable()) {
-        // Starting the thread also orders the writes above before its first step.
-        thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+        // The thread reads the word before its first sleep, so this wake is not missed.
+        thread_ = std::thread([this] { Run(); });
         return;
     }
-    woken_.notify_one();
+    word_.notify_one(); // a system call only while a thread sleeps on the word
 }
 
-void PeelWorker::Run(std::stop_token stop) {
+void PeelWorker::Run() {
     // A batch thread does not preempt the thread that wakes it: on two cores the main thread
     // keeps its core for the rest of its frame, and the workers take whatever core is free.
     const sched_param normal{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+    std::uint32_t done = 0; // the wakes taken up so far, in steps of WAKE
     while (true) {
-        {
-            std::unique_lock lock(mutex_);
-            // False only when a stop was requested with no wake pending.
-            if (!woken_.wait(lock, stop, [this] { return pending_ > 0; })) return;
-            pending_ = 0;
+        const std::uint32_t word = word_.load(std::memory_order_acquire);
+        if ((word & ~STOP) != done) {
+            done = word & ~STOP; // every wake up to here is served by this one run
+            job_();
+            continue;
         }
-        job_();
+        if (word & STOP) return;
+        word_.wait(word, std::memory_order_acquire);
     }
 }

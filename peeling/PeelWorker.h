@@ -3,15 +3,16 @@
 // starting and joining two threads (about 100 µs of the main thread per job).
 //
 // The thread starts on the first Wake and lives until the worker is destroyed; its destructor
-// asks it to stop, wakes it and joins it (a job that is running is finished first). Wake is
-// called on one thread only (the main thread). A wake-up orders every write the waking thread
-// made before it ahead of the job's run (the hand-over goes through a mutex). The job reports
+// asks it to stop, wakes it and joins it (a job that is running, or was asked for, is
+// finished first). Wake is called on one thread only (the main thread). The hand-over is one
+// atomic word the thread sleeps on (a futex through std::atomic wait/notify, no mutex): a wake
+// adds to it with release ordering and the thread reads it with acquire ordering, which orders
+// every write the waking thread made before the wake ahead of the job's run. The job reports
 // its own completion; the worker only runs it.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-#include <stop_token>
+#include <atomic>
+#include <cstdint>
 #include <thread>
 
 class PeelWorker {
@@ -30,12 +31,14 @@ public:
     bool Started() const { return thread_.joinable(); }
 
 private:
-    void Run(std::stop_token stop);
+    // The word counts wakes in steps of WAKE; its lowest bit asks the thread to stop.
+    static constexpr std::uint32_t STOP = 1;
+    static constexpr std::uint32_t WAKE = 2;
+
+    void Run();
 
     Job job_;
-    std::mutex mutex_;
-    std::condition_variable_any woken_;
-    int pending_ = 0; // wakes not yet taken up by the thread; guarded by mutex_
-    // Last, so that it is stopped and joined before the members it uses go.
-    std::jthread thread_;
+    std::atomic<std::uint32_t> word_{0};
+    // Last, so that it is joined before the members it uses go.
+    std::thread thread_;
 };

@@ -1,7 +1,7 @@
 // The strip mesh job: the fiber copy and its limit, the two workers and the upload after the
-// first poll, the poll's log line, and a job whose host goes away before it completes (the
-// callback still ends the job, so the busy flag of the strips is released). Run these under
-// ThreadSanitizer too (PP_TSAN).
+// first poll, the main thread woken after every job, the poll's log line, and a job whose host
+// goes away before it completes (the callback still ends the job, so the busy flag of the
+// strips is released). Run these under ThreadSanitizer too (PP_TSAN).
 #include "peeling/PeelDrawThreader.h"
 
 #include "engine/core/Component.h"
@@ -93,11 +93,12 @@ protected:
 TEST_F(PeelDrawThreaderTest, PrepareForWorkCopiesTheFibersAndTheJobParameters) {
     std::vector<PeelFiber> fibers = Fibers(3);
     PeelFiber& f = fibers[1];
-    f.lastRecordedLength = 0.25f;
     f.uv_U = Vector2(0.1f, 0.9f);
     f.uv_D = Vector2(0.2f, 0.8f);
     f.rootOffset = Vector3(0, 0, 0.01f);
     f.UpdateFiberExtendedElements();
+    fibers.back().rootOffset = Vector3(0, 0.02f, 0);
+    fibers.back().UpdateFiberExtendedElements();
 
     PeelDrawThreader::PrepareForWork(fibers, 7, 0.5f, 0.3f, 0.7f);
     EXPECT_EQ(PeelDrawThreader::Count, 3);
@@ -106,19 +107,17 @@ TEST_F(PeelDrawThreaderTest, PrepareForWorkCopiesTheFibersAndTheJobParameters) {
     EXPECT_EQ(PeelDrawThreader::frontThickness, 0.3f);
     EXPECT_EQ(PeelDrawThreader::backThickness, 0.7f);
     const PeelFiberStruct& s = PeelDrawThreader::fibers[1];
-    EXPECT_EQ(s.halfPeelWidth, f.halfPeelWidth);
-    EXPECT_EQ(s.lastRecordedLength, f.lastRecordedLength);
-    EXPECT_EQ(s.basePoint, f.basePoint);
     EXPECT_EQ(s.normal, f.normal);
     EXPECT_EQ(s.uv_U, f.uv_U);
     EXPECT_EQ(s.uv_D, f.uv_D);
-    EXPECT_EQ(s.rootOffset, f.rootOffset);
     EXPECT_EQ(s.upOffset, f.upOffset);
-    EXPECT_EQ(s.ShiftedPoint, f.ShiftedPoint);
     EXPECT_EQ(s.UpPosFront, f.UpPosFront);
     EXPECT_EQ(s.DownPosFront, f.DownPosFront);
     EXPECT_EQ(s.UpPosBack, f.UpPosBack);
     EXPECT_EQ(s.DownPosBack, f.DownPosBack);
+    // The caps' centres: the first and the last fiber's shifted points.
+    EXPECT_EQ(PeelDrawThreader::startCentre, fibers.front().ShiftedPoint);
+    EXPECT_EQ(PeelDrawThreader::endCentre, fibers.back().ShiftedPoint);
 }
 
 TEST_F(PeelDrawThreaderTest, AThousandFibersFitAndOneMoreIsRefused) {
@@ -157,12 +156,10 @@ TEST_F(PeelDrawThreaderTest, TheFirstPollOneFrameLaterUploadsBothLayersWithoutAL
     std::vector<Vector3> vertices, normals;
     std::vector<std::uint32_t> triangles;
     std::vector<Vector2> uvs;
-    const int count = PeelDrawThreader::Count;
     for (auto [mesh, layer, thickness] :
          {std::tuple{front, PeelLayer::Outer, PeelDrawThreader::frontThickness},
           std::tuple{back, PeelLayer::Inner, PeelDrawThreader::backThickness}}) {
-        BuildPeelLayer(PeelDrawThreader::fibers.get(), count,
-                       {layer, ARC, HALF_THICKNESS, thickness},
+        BuildPeelLayer(PeelDrawThreader::Input(), {layer, ARC, HALF_THICKNESS, thickness},
                        {vertices, normals, triangles, uvs});
         EXPECT_EQ(mesh->vertices(), vertices);
         EXPECT_EQ(mesh->normals(), normals);
@@ -208,6 +205,25 @@ TEST_F(PeelDrawThreaderTest, AMeshDestroyedDuringTheJobIsSkippedAndTheJobStillEn
     Frame();
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(back->vertexCount(), 16 + 4 * ARC);
+}
+
+// Only the worker that finishes last wakes the main thread: a wake-up lost between the two
+// would leave WaitForWorkers asleep for good. Strips of changing length vary which layer
+// finishes first.
+TEST_F(PeelDrawThreaderTest, TheMainThreadIsWokenAfterEveryJobWhicheverWorkerFinishesLast) {
+    constexpr int jobs = 200;
+    for (int job = 0; job < jobs; ++job) {
+        const int n = 1 + (job % 7) * 40;
+        Prepare(n);
+        Start(host);
+        PeelDrawThreader::WaitForWorkers();
+        ASSERT_TRUE(PeelDrawThreader::completeFlag1.load(std::memory_order_acquire) &&
+                    PeelDrawThreader::completeFlag2.load(std::memory_order_acquire))
+            << "job " << job;
+        Frame();
+        ASSERT_EQ(back->vertexCount(), 4 * n + 4 * ARC) << "job " << job;
+    }
+    EXPECT_EQ(callbacks, jobs);
 }
 
 // -- The poll ---------------------------------------------------------------------------------

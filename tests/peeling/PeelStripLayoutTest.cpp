@@ -17,20 +17,22 @@ using engine::Vector3;
 constexpr float HALF_THICKNESS = 0.01f;
 constexpr float HALF_WIDTH = 0.05f;
 
+// The fiber's centre line point (PeelFiber's shifted point): halfway between opposite corners.
+Vector3 Centre(const PeelFiberStruct& f) {
+    return (f.UpPosFront + f.DownPosBack) * 0.5f;
+}
+
 // A fiber laid as PeelFiber lays it: up offset across the travel, corners from the centre.
 PeelFiberStruct Fiber(const Vector3& base, const Vector3& normal, const Vector3& upOffset) {
     PeelFiberStruct f;
-    f.halfPeelWidth = engine::Magnitude(upOffset);
-    f.basePoint = base;
     f.normal = normal;
     f.uv_U = Vector2(0.25f, 1.0f);
     f.uv_D = Vector2(0.75f, 0.0f);
     f.upOffset = upOffset;
-    f.ShiftedPoint = base + f.rootOffset;
-    f.UpPosFront = f.ShiftedPoint + upOffset + normal * HALF_THICKNESS;
-    f.DownPosFront = f.ShiftedPoint - upOffset + normal * HALF_THICKNESS;
-    f.UpPosBack = f.ShiftedPoint + upOffset - normal * HALF_THICKNESS;
-    f.DownPosBack = f.ShiftedPoint - upOffset - normal * HALF_THICKNESS;
+    f.UpPosFront = base + upOffset + normal * HALF_THICKNESS; // no root offset
+    f.DownPosFront = base - upOffset + normal * HALF_THICKNESS;
+    f.UpPosBack = base + upOffset - normal * HALF_THICKNESS;
+    f.DownPosBack = base - upOffset - normal * HALF_THICKNESS;
     return f;
 }
 
@@ -55,7 +57,10 @@ Layer Build(const std::vector<PeelFiberStruct>& fibers, PeelLayer which, int arc
     const float own =
         which == PeelLayer::Outer ? total * thicknessRatio : total * (1.0f - thicknessRatio);
     Layer out;
-    BuildPeelLayer(fibers.data(), int(fibers.size()), {which, arcN, HALF_THICKNESS, own},
+    const PeelStripInput strip{fibers.data(), int(fibers.size()),
+                               fibers.empty() ? Vector3(0.0f) : Centre(fibers.front()),
+                               fibers.empty() ? Vector3(0.0f) : Centre(fibers.back())};
+    BuildPeelLayer(strip, {which, arcN, HALF_THICKNESS, own},
                    {out.vertices, out.normals, out.triangles, out.uvs});
     return out;
 }
@@ -107,7 +112,7 @@ TEST(PeelStripLayout, NoFibersGiveEmptyLists) {
     Layer layer;
     layer.vertices.assign(3, Vector3(1.0f));
     layer.triangles.assign(3, 0u);
-    BuildPeelLayer(nullptr, 0, {PeelLayer::Outer, 24, HALF_THICKNESS, HALF_THICKNESS},
+    BuildPeelLayer({}, {PeelLayer::Outer, 24, HALF_THICKNESS, HALF_THICKNESS},
                    {layer.vertices, layer.normals, layer.triangles, layer.uvs});
     EXPECT_TRUE(layer.vertices.empty());
     EXPECT_TRUE(layer.triangles.empty());
@@ -160,7 +165,7 @@ TEST(PeelStripLayout, CapsSweepHalfATurnBehindTheFirstFiberAndAheadOfTheLast) {
     const float ft = HALF_THICKNESS; // thickness ratio 0.5
 
     // Start cap: the middle rim point is straight behind fiber 0, the ends beside its edges.
-    const Vector3 first = fibers.front().ShiftedPoint;
+    const Vector3 first = Centre(fibers.front());
     ExpectNear(outer.vertices[4 * n + 2], first + Vector3(-HALF_WIDTH, 0, 0) + lift,
                "start cap middle rim");
     ExpectNear(outer.vertices[4 * n + 3],
@@ -169,7 +174,7 @@ TEST(PeelStripLayout, CapsSweepHalfATurnBehindTheFirstFiberAndAheadOfTheLast) {
     EXPECT_GT(outer.vertices[4 * n].z, 0.0f) << "the first rim point is beside the up edge";
     EXPECT_LT(outer.vertices[4 * n + 4].z, 0.0f) << "the last rim point is beside the down edge";
     // End cap: the middle rim point is straight ahead of the last fiber.
-    const Vector3 last = fibers.back().ShiftedPoint;
+    const Vector3 last = Centre(fibers.back());
     ExpectNear(outer.vertices[4 * n + 2 * a + 2], last + Vector3(HALF_WIDTH, 0, 0) + lift,
                "end cap middle rim");
     // Rim normals: the face normal, then the rim direction; texture coordinate uv_D.
@@ -252,7 +257,7 @@ TEST_P(LayerWinding, EveryFaceFacesOutOfTheLayer) {
     const PeelLayer which = GetParam();
     const Layer layer = Build(fibers, which, 6);
     const float broadY = which == PeelLayer::Outer ? HALF_THICKNESS : -HALF_THICKNESS;
-    const float xEnd = fibers.back().basePoint.x;
+    const float xEnd = Centre(fibers.back()).x;
     int checked = 0;
     for (std::size_t t = 0; t < layer.triangles.size(); t += 3) {
         const Vector3 a = layer.vertices[layer.triangles[t]];

@@ -1,5 +1,6 @@
 // The long-lived strip mesh worker: every job on the same thread of its own, a wake during a
-// job not lost, and a worker destroyed right after a wake still running its job before it goes.
+// job not lost, an idle worker stopping without another run, and a worker destroyed right
+// after a wake still running its job before it goes.
 #include "peeling/PeelWorker.h"
 
 #include <atomic>
@@ -52,6 +53,15 @@ TEST_F(PeelWorkerTest, AWakeDuringAJobRunsTheJobAgain) {
     worker.Wake();
     AwaitRuns(before + 1);
     EXPECT_LE(runs.load(), 201) << "the job never runs more often than it was asked";
+}
+
+TEST_F(PeelWorkerTest, AnIdleWorkerStopsWithoutRunningTheJobAgain) {
+    {
+        PeelWorker worker(&CountRun);
+        worker.Wake();
+        AwaitRuns(1);
+    } // the stop request must not pass for one more wake
+    EXPECT_EQ(runs.load(), 1);
 }
 
 TEST_F(PeelWorkerTest, AWorkerDestroyedRightAfterAWakeRunsTheJobFirst) {
