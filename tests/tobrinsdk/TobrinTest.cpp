@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace sdktest {
 
@@ -344,7 +345,10 @@ protected:
         SdkTest::SetUp();
         content =
             std::filesystem::temp_directory_path() /
-            fmt::format("tobrin-resource-{0}", ::testing::UnitTest::GetInstance()->random_seed());
+            // One folder per process and case: CTest runs the cases side by side, and one's
+            // teardown must not remove another's folder.
+            fmt::format("tobrin-resource-{0}-{1}", ::getpid(),
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "resources");
         engine::Application::SetContentPath(content);
     }
