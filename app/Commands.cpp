@@ -9,6 +9,7 @@
 #include "app/debug/DebugOverlay.h"
 #include "app/record/InputRecorder.h"
 #include "knife/PeelSandbox.h"
+#include "peeling/PeelDrawThreader.h"
 #include "shell/DemoFinger.h"
 #include "shell/GameManager.h"
 #include "tobrinsdk/GDPRMan.h"
@@ -268,6 +269,8 @@ int RunGame(const Options& o) {
     loop.SetVideo(video.get());
     // Headless pictures are taken at chosen moments: the frames between are simulated, not drawn.
     if (o.headless) world.GetService<RenderSystem>().SetDrawOnDemand(true);
+    // And its strips' meshes change on the same frames whatever the worker threads' timing.
+    PeelDrawThreader::waitForDueJob = o.headless;
     world.GetService<RenderSystem>().SetPassTiming(o.renderPasses);
     // After the loop, so that it sees the events the loop's input poll delivered.
     InputRecorder recorder;

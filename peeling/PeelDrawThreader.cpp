@@ -92,11 +92,11 @@ engine::Routine PollJobs(const engine::Component* host, [[maybe_unused]] PollerG
         if (!JobDueIn(host)) continue;
         const bool done1 = PeelDrawThreader::completeFlag1.load(std::memory_order_acquire);
         const bool done2 = PeelDrawThreader::completeFlag2.load(std::memory_order_acquire);
-        if (!done1 || !done2) {
+        if ((!done1 || !done2) && !PeelDrawThreader::waitForDueJob) {
             engine::Log::Debug("1 {0}, 2 {1}", BoolText(done1), BoolText(done2));
             continue;
         }
-        PeelDrawThreader::WaitForWorkers(); // both flags are up already: this only ends the work
+        PeelDrawThreader::WaitForWorkers(); // ends the work; waits only for a fixed-step run
         // Ended before the callback runs, which may start the next job. (The upload cannot
         // throw; a callback that does ends this routine, and the next job starts another.)
         PeelDrawThreader::jobPending = false;
@@ -253,6 +253,7 @@ void PeelDrawThreader::ResetForTests() {
     jobFrontMesh.reset();
     jobBackMesh.reset();
     poller = nullptr;
+    waitForDueJob = false;
     completeFlag1.store(false);
     completeFlag2.store(false);
     Count = 0;

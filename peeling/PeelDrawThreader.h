@@ -113,6 +113,11 @@ public:
     static inline bool jobPending = false;     // started, and its callback has not yet run
     static inline std::int64_t jobFrame = 0;   // the host world's frame in which it started
     static inline const engine::Component* poller = nullptr; // host of the poll routine, if any
+    // A fixed-step run (headless) waits at the poll for a due job that is not finished yet
+    // instead of looking again a frame later: the frame that shows a strip's new mesh then
+    // does not depend on the threads' timing, and a seed draws the same pictures every time.
+    // A window never waits. False unless set; ResetForTests clears it.
+    static inline bool waitForDueJob = false;
 
     // Main thread. Copies the fibers and stores the job's parameters. Throws
     // std::length_error("Fiber list too long!") for more than MAX_LENGTH fibers (no job starts).

@@ -176,6 +176,20 @@ TEST_F(PeelDrawThreaderTest, TheFirstPollOneFrameLaterUploadsBothLayersWithoutAL
     EXPECT_EQ(callbacks, 1) << "a job completes once";
 }
 
+// A fixed-step run does not look again a frame later: its first poll waits for the workers,
+// so the frame that uploads is the one after the start however slow the workers are.
+TEST_F(PeelDrawThreaderTest, AFixedStepRunUploadsAtTheFirstPollEvenBeforeTheWorkersAreDone) {
+    PeelDrawThreader::waitForDueJob = true;
+    for (const int n : {10, PeelDrawThreader::MAX_LENGTH}) {
+        Prepare(n);
+        Start(host);
+        Frame(); // at once, without waiting for the workers here
+        EXPECT_EQ(callbacks, n == 10 ? 1 : 2) << n;
+        EXPECT_EQ(front->vertexCount(), 4 * n + 4 * ARC) << n;
+        EXPECT_EQ(PollLines(), 0) << n;
+    }
+}
+
 TEST_F(PeelDrawThreaderTest, EachUploadReplacesTheMeshesWholesale) {
     Prepare(30);
     Start(host);
