@@ -16,13 +16,18 @@
 #include "engine/render/UiDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
 struct RenderSystem::DrawItem {
     int queue = 0;
-    float distance = 0.0f; // squared, from the camera to the bounds' centre
+    // Opaque: from the camera to the bounds' centre less their smallest half-size, so that a
+    // shell is drawn before what it encloses (a fruit's skin before its flesh) and the depth
+    // test spares the inner one's shading. Transparent: squared, to the centre.
+    float distance = 0.0f;
     std::uint32_t order = 0;
     Renderer* renderer = nullptr;
     const Material* material = nullptr;
@@ -47,6 +52,25 @@ void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
 bool Opaque(int queue) { return queue <= RenderQueue::ALPHA_TEST; }
 
 float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The six planes of a view-projection's frustum (inward normals, not normalised: a point p is
+// inside when dot(plane.xyz, p) + plane.w >= 0 for all six).
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection) {
+    const Matrix4x4 m = glm::transpose(viewProjection); // rows of the matrix as columns
+    return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+}
+
+// Whether bounds may show in the frustum. Generous: a sphere of twice the bounds' radius must
+// lie wholly outside a plane to be left out, so bounds a little behind their mesh (a morph
+// between two shapes keeps the first one's box) still draw.
+bool MayShow(const std::array<Vector4, 6>& planes, const Bounds& bounds) {
+    const float radius = 2.0f * glm::length(bounds.extents);
+    for (const Vector4& plane : planes) {
+        const Vector3 normal(plane);
+        if (glm::dot(normal, bounds.center) + plane.w < -radius * glm::length(normal)) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -245,24 +269,32 @@ void RenderSystem::RenderCamera(const Camera& camera, const CameraPass& base) {
 
 void RenderSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) const {
     const Vector3 eye = camera.transform()->position();
+    const auto planes = FrustumPlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
     std::uint32_t order = 0;
     for (const Ref<Renderer>& ref : renderers_) {
         Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
         if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
-        const Vector3 toCentre = r->bounds().center - eye;
-        const float distance = glm::dot(toCentre, toCentre);
+        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(r);
+        const Bounds bounds = r->bounds();
+        // Billboards are left to the rasteriser: their box follows particles that move.
+        if (meshRenderer && !MayShow(planes, bounds)) continue;
+        const Vector3 toCentre = bounds.center - eye;
+        const float squared = glm::dot(toCentre, toCentre);
+        const float shell = std::sqrt(squared) - std::min({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+        const auto distance = [&](const Material& m) { return Opaque(m.renderQueue()) ? shell : squared; };
         const auto& materials = r->sharedMaterials();
-        if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(r)) {
+        if (meshRenderer) {
             const MeshFilter* filter = meshRenderer->meshFilter();
             if (!filter || !filter->sharedMesh()) continue;
             const int subMeshes = std::min(int(materials.size()), filter->sharedMesh()->subMeshCount());
             for (int s = 0; s < subMeshes; ++s)
                 if (const Material* m = materials[std::size_t(s)].get())
-                    out.push_back({m->renderQueue(), distance, order++, r, m, filter->sharedMesh(), s});
+                    out.push_back({m->renderQueue(), distance(*m), order++, r, m, filter->sharedMesh(), s});
         } else if (const auto* billboards = dynamic_cast<const BillboardRenderer*>(r)) {
             if (!billboards->billboards.empty() && !materials.empty() && materials[0])
-                out.push_back({materials[0]->renderQueue(), distance, order++, r, materials[0].get(), nullptr, 0});
+                out.push_back({materials[0]->renderQueue(), distance(*materials[0]), order++, r, materials[0].get(),
+                               nullptr, 0});
         }
     }
 }
