@@ -97,6 +97,18 @@ const vec2 TURNS[16] = vec2[16](
     vec2(0.707, 0.707), vec2(-0.707, -0.707), vec2(0.383, 0.924), vec2(-0.383, -0.924),
     vec2(-1.0, 0.0), vec2(0.924, -0.383), vec2(0.0, -1.0), vec2(-0.924, 0.383));
 
+#if SHADOW_TAPS == 4
+// Two opposite taps first: where both find full light or full shadow the other two would too,
+// but at the thinnest shapes, so only the pixels along a shadow's edge take all four.
+const int PROBES = 2;
+#else
+const int PROBES = SHADOW_TAPS;
+#endif
+
+float ShadowTap(vec3 centre, vec2 offset) {
+    return textureLod(uShadowMap, vec3(centre.xy + offset, centre.z), 0.0);
+}
+
 float ShadowLight(vec3 n, float ndl) {
     // A surface turned away from the light is dark already; its own shadow must not draw a
     // hard line across the soft wrap-around.
@@ -108,7 +120,7 @@ float ShadowLight(vec3 n, float ndl) {
     // every pixel of a block has left it, so the pixels that need no taps count none, and the
     // taps' set-up sits in a loop of one turn for the same reason.
     int taps = facing > 0.0 && inside ? SHADOW_TAPS : 0;
-    float lit = 0.0;
+    float lit = 0.0, taken = 1.0;
     for (int once = 0; once < min(taps, 1); ++once) {
         ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
         vec2 r = TURNS[cell.x + 4 * cell.y];
@@ -117,11 +129,15 @@ float ShadowLight(vec3 n, float ndl) {
         // deeper they must look to not find the surface itself.
         float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
         float bias = uShadowSoftness * uShadowMapWorld * min(slope, 5.0) / uShadowDepthRange;
-        for (int i = 0; i < taps; ++i)
-            lit += textureLod(uShadowMap, vec3(s.xy + turn * DISK[i] * uShadowSoftness, s.z - bias), 0.0);
+        vec3 centre = vec3(s.xy, s.z - bias);
+        int probes = min(taps, PROBES);
+        for (int i = 0; i < probes; ++i) lit += ShadowTap(centre, turn * DISK[i * (SHADOW_TAPS / PROBES)] * uShadowSoftness);
+        int rest = lit == 0.0 || lit == float(probes) ? 0 : taps - probes;
+        for (int i = 0; i < rest; ++i) lit += ShadowTap(centre, turn * DISK[2 * i + 1] * uShadowSoftness);
+        taken = float(probes + rest);
     }
     if (taps == 0) return 1.0;
-    lit /= float(SHADOW_TAPS);
+    lit /= taken;
     return mix(1.0, mix(1.0, lit, uShadowStrength), facing);
 }
 #else

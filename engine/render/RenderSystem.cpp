@@ -109,10 +109,17 @@ void RenderSystem::Unregister(Renderer* renderer) { RemoveFrom(renderers_, rende
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     std::vector<Camera*> out;
+    Cameras(out);
+    return out;
+}
+
+void RenderSystem::Cameras(std::vector<Camera*>& out) const {
+    out.clear();
     for (const Ref<Camera>& ref : cameras_)
         if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // Insertion keeps equal depths in their order without stable_sort's buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Light* RenderSystem::MainLight() const {
@@ -163,7 +170,8 @@ void RenderSystem::Render() {
     if (const Light* light = MainLight(); light && light->shadows != LightShadows::None)
         stats_.shadows = DrawShadows(*light, base);
     MarkPass(&PassTimes::shadow);
-    for (const Camera* camera : Cameras()) RenderCamera(*camera, base);
+    Cameras(frameCameras_);
+    for (const Camera* camera : frameCameras_) RenderCamera(*camera, base);
     DrawInterface();
     MarkPass(&PassTimes::interface);
     backend_->EndFrame();
@@ -210,8 +218,10 @@ CameraPass RenderSystem::BasePass() {
 }
 
 bool RenderSystem::DrawShadows(const Light& light, CameraPass& pass) {
-    std::vector<ShadowCaster> casters;
-    std::vector<Bounds> bounds;
+    std::vector<ShadowCaster>& casters = casters_;
+    std::vector<Bounds>& bounds = casterBounds_;
+    casters.clear();
+    bounds.clear();
     for (const Ref<Renderer>& ref : renderers_) {
         const Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::Off) continue;
@@ -245,7 +255,8 @@ void RenderSystem::RenderCamera(const Camera& camera, const CameraPass& base) {
     backend_->BeginCamera(pass);
     ++stats_.cameras;
 
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = items_;
+    items.clear();
     CollectDraws(camera, items);
     // Opaque near to far (less overdraw), transparent far to near (correct blending); ties
     // keep the order renderers were enabled in.
@@ -368,9 +379,9 @@ void RenderSystem::DrawDebugLines() {
 }
 
 void RenderSystem::DrawInterface() {
-    std::vector<const UiDrawList*> lists;
+    std::vector<const UiDrawList*>& lists = interfaceLists_;
     UiDrawSources::Collect(lists);
-    std::vector<TextureHandle> textures;
+    std::vector<TextureHandle>& textures = interfaceTextures_;
     for (const UiDrawList* list : lists) {
         textures.clear();
         for (const UiDrawCall& call : list->calls) textures.push_back(gpu_->Use(call.texture));
