@@ -118,6 +118,11 @@ struct GlBackend::State {
     bool errorLogged = false;
 
     gl::GlProgram& Get(gl::Program p) { return programs[std::size_t(p)]; }
+    // The build of a lit program for a draw: without the shadow lookup when the draw receives
+    // no shadow or the camera has none.
+    gl::Program LitProgram(gl::Program p, bool receiveShadows) const {
+        return receiveShadows && cameraShadows ? p : gl::Unshadowed(p);
+    }
     GLuint Texture(TextureHandle h) const {
         const auto it = textures.find(h);
         return it == textures.end() ? white : it->second;

@@ -31,8 +31,6 @@ Program ProgramFor(ShaderKind kind) {
     }
 }
 
-bool Lit(Program p) { return p == Program::Standard || p == Program::SkinOpaque || p == Program::SkinTransparent; }
-
 void SetBlend(BlendMode blend) {
     if (blend == BlendMode::Opaque) {
         glDisable(GL_BLEND);
@@ -165,14 +163,14 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
     s.cameraShadows = pass.shadows && s.shadowsThisFrame;
     const Vector3 light = pass.light.enabled ? Vector3(pass.light.color.r, pass.light.color.g, pass.light.color.b)
                                              : Vector3(0.0f);
-    for (Program p : {Program::Standard, Program::SkinOpaque, Program::SkinTransparent}) {
-        GlProgram& program = s.Get(p);
+    for (int p = 0; p < int(Program::COUNT); ++p) {
+        if (!gl::IsLit(Program(p))) continue;
+        GlProgram& program = s.Get(Program(p));
         program.Use();
         program.Set("uCameraPosition", pass.position);
         program.Set("uLightDirection", glm::normalize(pass.light.direction));
         program.Set("uLightColor", light);
         program.Set("uAmbient", Vector3(pass.ambient.r, pass.ambient.g, pass.ambient.b));
-        program.Set("uShadows", s.cameraShadows ? 1 : 0);
         program.Set("uShadowMatrix", s.shadowMap.viewProjection);
         program.Set("uShadowStrength", pass.shadowStrength);
         program.Set("uShadowNormalOffset", pass.shadowTexelWorld * 1.5f);
@@ -207,13 +205,12 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
     if (it == s.meshes.end() || draw.subMesh >= int(it->second.subMeshes.size())) return;
     const auto [first, count] = it->second.subMeshes[std::size_t(draw.subMesh)];
     if (count == 0) return;
-    const Program p = ProgramFor(draw.material.kind);
+    const Program p = s.LitProgram(ProgramFor(draw.material.kind), draw.receiveShadows);
     GlProgram& program = s.Get(p);
     program.Use();
     program.Set("uViewProjection", s.viewProjection);
     program.Set("uModel", draw.model);
     program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(draw.model)));
-    if (Lit(p) && !draw.receiveShadows) program.Set("uShadows", 0);
     s.BindMaterial(program, draw.material);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -226,14 +223,13 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
     glBindVertexArray(0);
-    if (Lit(p) && !draw.receiveShadows) program.Set("uShadows", s.cameraShadows ? 1 : 0);
 }
 
 void GlBackend::DrawImmediate(const ImmediateDraw& draw) {
     [[maybe_unused]] const gl::DriverAllocations driver;
     State& s = *s_;
     if (draw.vertices.empty() || draw.indices.empty()) return;
-    const Program p = ProgramFor(draw.material.kind);
+    const Program p = s.LitProgram(ProgramFor(draw.material.kind), true);
     GlProgram& program = s.Get(p);
     program.Use();
     program.Set("uViewProjection", s.viewProjection);

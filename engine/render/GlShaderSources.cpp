@@ -18,12 +18,21 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+#ifdef RECEIVES_SHADOWS
+// The shadow map's clip space is linear in the world position: a vertex's is interpolated as
+// exactly as the position, and the pixel adds only its normal's offset.
+uniform mat4 uShadowMatrix;
+out vec4 vShadowPosition;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vUV = aUV;
+#ifdef RECEIVES_SHADOWS
+    vShadowPosition = uShadowMatrix * world;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -47,12 +56,13 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGlossiness;
 uniform sampler2D uMainTex;
-#ifdef SKIN_OPAQUE
+#if defined(SKIN_OPAQUE)
 uniform vec4 uFleshColor;
 uniform float uFleshGlossiness;
 uniform sampler2D uFleshTex;
 #endif
-uniform bool uShadows;
+#ifdef RECEIVES_SHADOWS
+in vec4 vShadowPosition;
 uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
 uniform float uShadowNormalOffset;
@@ -60,9 +70,11 @@ uniform float uShadowSoftness;   // radius of the soft edge, in shadow-map coord
 uniform float uShadowMapWorld;   // the shadow map's width in world units
 uniform float uShadowDepthRange; // world units from the map's near plane to its far plane
 uniform sampler2DShadow uShadowMap;
+#endif
 
 const float WRAP = 0.5;
 
+#ifdef RECEIVES_SHADOWS
 // SHADOW_TAPS taps of the hardware 2x2 comparison on a disk turned per pixel: a soft edge a
 // little under a centimetre wide on a fruit-sized scene, with fine grain instead of banding.
 #if SHADOW_TAPS == 4
@@ -85,30 +97,52 @@ const vec2 TURNS[16] = vec2[16](
     vec2(0.707, 0.707), vec2(-0.707, -0.707), vec2(0.383, 0.924), vec2(-0.383, -0.924),
     vec2(-1.0, 0.0), vec2(0.924, -0.383), vec2(0.0, -1.0), vec2(-0.924, 0.383));
 
+#if SHADOW_TAPS == 4
+// Two opposite taps first: where both find full light or full shadow the other two would too,
+// but at the thinnest shapes, so only the pixels along a shadow's edge take all four.
+const int PROBES = 2;
+#else
+const int PROBES = SHADOW_TAPS;
+#endif
+
+float ShadowTap(vec3 centre, vec2 offset) {
+    return textureLod(uShadowMap, vec3(centre.xy + offset, centre.z), 0.0);
+}
+
 float ShadowLight(vec3 n, float ndl) {
     // A surface turned away from the light is dark already; its own shadow must not draw a
     // hard line across the soft wrap-around.
     float facing = smoothstep(-0.1, 0.3, ndl);
-    vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowNormalOffset, 1.0);
+    vec4 p = vShadowPosition + uShadowMatrix * vec4(n * uShadowNormalOffset, 0.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     bool inside = s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0;
     // A software rasteriser runs both sides of an if for every pixel; a loop ends as soon as
-    // every pixel of a block has left it, so the pixels that need no taps count none.
-    int taps = uShadows && facing > 0.0 && inside ? SHADOW_TAPS : 0;
-    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
-    vec2 r = TURNS[cell.x + 4 * cell.y];
-    mat2 turn = mat2(r.x, r.y, -r.y, r.x);
-    // The taps reach across the surface: the more it slopes away from the light, the deeper
-    // they must look to not find the surface itself.
-    float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
-    float bias = uShadowSoftness * uShadowMapWorld * min(slope, 5.0) / uShadowDepthRange;
-    float lit = 0.0;
-    for (int i = 0; i < taps; ++i)
-        lit += textureLod(uShadowMap, vec3(s.xy + turn * DISK[i] * uShadowSoftness, s.z - bias), 0.0);
+    // every pixel of a block has left it, so the pixels that need no taps count none, and the
+    // taps' set-up sits in a loop of one turn for the same reason.
+    int taps = facing > 0.0 && inside ? SHADOW_TAPS : 0;
+    float lit = 0.0, taken = 1.0;
+    for (int once = 0; once < min(taps, 1); ++once) {
+        ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+        vec2 r = TURNS[cell.x + 4 * cell.y];
+        mat2 turn = mat2(r.x, r.y, -r.y, r.x);
+        // The taps reach across the surface: the more it slopes away from the light, the
+        // deeper they must look to not find the surface itself.
+        float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
+        float bias = uShadowSoftness * uShadowMapWorld * min(slope, 5.0) / uShadowDepthRange;
+        vec3 centre = vec3(s.xy, s.z - bias);
+        int probes = min(taps, PROBES);
+        for (int i = 0; i < probes; ++i) lit += ShadowTap(centre, turn * DISK[i * (SHADOW_TAPS / PROBES)] * uShadowSoftness);
+        int rest = lit == 0.0 || lit == float(probes) ? 0 : taps - probes;
+        for (int i = 0; i < rest; ++i) lit += ShadowTap(centre, turn * DISK[2 * i + 1] * uShadowSoftness);
+        taken = float(probes + rest);
+    }
     if (taps == 0) return 1.0;
-    lit /= float(SHADOW_TAPS);
+    lit /= taken;
     return mix(1.0, mix(1.0, lit, uShadowStrength), facing);
 }
+#else
+float ShadowLight(vec3 n, float ndl) { return 1.0; }
+#endif
 
 vec3 Shade(vec3 albedo, float glossiness) {
     vec3 n = normalize(vNormal);
@@ -236,15 +270,28 @@ constexpr const char* SHADOW_FS = R"(
 void main() {}
 )";
 
-const char* Defines(Program p) {
-    switch (p) {
-    case Program::SkinOpaque: return "#define SKIN_OPAQUE 1\n";
-    case Program::SkinTransparent: return "#define SKIN_TRANSPARENT 1\n";
-    default: return "";
-    }
+std::string Defines(Program p) {
+    std::string defines;
+    if (p == Program::SkinOpaque || p == Program::SkinOpaqueUnshadowed) defines += "#define SKIN_OPAQUE 1\n";
+    if (p == Program::SkinTransparent || p == Program::SkinTransparentUnshadowed)
+        defines += "#define SKIN_TRANSPARENT 1\n";
+    if (p == Program::Standard || p == Program::SkinOpaque || p == Program::SkinTransparent)
+        defines += "#define RECEIVES_SHADOWS 1\n";
+    return defines;
 }
 
 } // namespace
+
+bool IsLit(Program p) { return p <= Program::SkinTransparentUnshadowed; }
+
+Program Unshadowed(Program lit) {
+    switch (lit) {
+    case Program::Standard: return Program::StandardUnshadowed;
+    case Program::SkinOpaque: return Program::SkinOpaqueUnshadowed;
+    case Program::SkinTransparent: return Program::SkinTransparentUnshadowed;
+    default: return lit;
+    }
+}
 
 std::string VertexSource(Program p) {
     const char* body = MESH_VS;
@@ -265,8 +312,10 @@ std::string FragmentSource(Program p, int shadowTaps) {
 }
 
 const char* ProgramName(Program p) {
-    static constexpr const char* NAMES[] = {"Standard", "SkinOpaque", "SkinTransparent", "Unlit",
-                                            "Interface", "Sky", "ShadowDepth"};
+    static constexpr const char* NAMES[] = {"Standard",           "SkinOpaque",           "SkinTransparent",
+                                            "StandardUnshadowed", "SkinOpaqueUnshadowed", "SkinTransparentUnshadowed",
+                                            "Unlit",              "Interface",            "Sky",
+                                            "ShadowDepth"};
     return NAMES[int(p)];
 }
 

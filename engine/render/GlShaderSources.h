@@ -5,7 +5,26 @@
 
 namespace engine::gl {
 
-enum class Program { Standard, SkinOpaque, SkinTransparent, Unlit, Interface, Sky, ShadowDepth, COUNT };
+// The lit programs come twice: with the shadow lookup, and without it for what receives no
+// shadow (a software rasteriser would pay for the lookup's set-up on every pixel even where
+// it is switched off).
+enum class Program {
+    Standard,
+    SkinOpaque,
+    SkinTransparent,
+    StandardUnshadowed,
+    SkinOpaqueUnshadowed,
+    SkinTransparentUnshadowed,
+    Unlit,
+    Interface,
+    Sky,
+    ShadowDepth,
+    COUNT
+};
+
+// The lit programs, and their builds without the shadow lookup.
+bool IsLit(Program program);
+Program Unshadowed(Program lit);
 
 // The vertex and fragment source of a program, each with its #version line and defines.
 std::string VertexSource(Program program);

@@ -4,8 +4,9 @@
 // renderer about 40 % of its frame and the sixteen-tap soft shadow most of the rest; on a real
 // GPU both are nearly free. Two levels:
 //   High: 4 samples per pixel, a 1024-texel shadow map, sixteen taps per shadow lookup.
-//   Low:  no multisampling, the same map with four taps per lookup (turned per pixel), the map
-//         redrawn at most every other frame while casters move.
+//   Low:  no multisampling, the same map with four taps per lookup (turned per pixel; two
+//         opposite ones first, the other two only where those disagree, along a shadow's edge),
+//         the map redrawn at most every other frame while casters move.
 // Automatic is High on a real GPU and for offscreen pictures (drawn at chosen moments, where the
 // look matters more than time), Low in a window on a software rasteriser.
 #pragma once

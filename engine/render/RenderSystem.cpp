@@ -16,13 +16,18 @@
 #include "engine/render/UiDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
 struct RenderSystem::DrawItem {
     int queue = 0;
-    float distance = 0.0f; // squared, from the camera to the bounds' centre
+    // Opaque: from the camera to the bounds' centre less their smallest half-size, so that a
+    // shell is drawn before what it encloses (a fruit's skin before its flesh) and the depth
+    // test spares the inner one's shading. Transparent: squared, to the centre.
+    float distance = 0.0f;
     std::uint32_t order = 0;
     Renderer* renderer = nullptr;
     const Material* material = nullptr;
@@ -47,6 +52,25 @@ void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
 bool Opaque(int queue) { return queue <= RenderQueue::ALPHA_TEST; }
 
 float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The six planes of a view-projection's frustum (inward normals, not normalised: a point p is
+// inside when dot(plane.xyz, p) + plane.w >= 0 for all six).
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection) {
+    const Matrix4x4 m = glm::transpose(viewProjection); // rows of the matrix as columns
+    return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+}
+
+// Whether bounds may show in the frustum. Generous: a sphere of twice the bounds' radius must
+// lie wholly outside a plane to be left out, so bounds a little behind their mesh (a morph
+// between two shapes keeps the first one's box) still draw.
+bool MayShow(const std::array<Vector4, 6>& planes, const Bounds& bounds) {
+    const float radius = 2.0f * glm::length(bounds.extents);
+    for (const Vector4& plane : planes) {
+        const Vector3 normal(plane);
+        if (glm::dot(normal, bounds.center) + plane.w < -radius * glm::length(normal)) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -85,10 +109,17 @@ void RenderSystem::Unregister(Renderer* renderer) { RemoveFrom(renderers_, rende
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     std::vector<Camera*> out;
+    Cameras(out);
+    return out;
+}
+
+void RenderSystem::Cameras(std::vector<Camera*>& out) const {
+    out.clear();
     for (const Ref<Camera>& ref : cameras_)
         if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // Insertion keeps equal depths in their order without stable_sort's buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Light* RenderSystem::MainLight() const {
@@ -139,7 +170,8 @@ void RenderSystem::Render() {
     if (const Light* light = MainLight(); light && light->shadows != LightShadows::None)
         stats_.shadows = DrawShadows(*light, base);
     MarkPass(&PassTimes::shadow);
-    for (const Camera* camera : Cameras()) RenderCamera(*camera, base);
+    Cameras(frameCameras_);
+    for (const Camera* camera : frameCameras_) RenderCamera(*camera, base);
     DrawInterface();
     MarkPass(&PassTimes::interface);
     backend_->EndFrame();
@@ -186,8 +218,10 @@ CameraPass RenderSystem::BasePass() {
 }
 
 bool RenderSystem::DrawShadows(const Light& light, CameraPass& pass) {
-    std::vector<ShadowCaster> casters;
-    std::vector<Bounds> bounds;
+    std::vector<ShadowCaster>& casters = casters_;
+    std::vector<Bounds>& bounds = casterBounds_;
+    casters.clear();
+    bounds.clear();
     for (const Ref<Renderer>& ref : renderers_) {
         const Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::Off) continue;
@@ -221,7 +255,8 @@ void RenderSystem::RenderCamera(const Camera& camera, const CameraPass& base) {
     backend_->BeginCamera(pass);
     ++stats_.cameras;
 
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = items_;
+    items.clear();
     CollectDraws(camera, items);
     // Opaque near to far (less overdraw), transparent far to near (correct blending); ties
     // keep the order renderers were enabled in.
@@ -245,24 +280,32 @@ void RenderSystem::RenderCamera(const Camera& camera, const CameraPass& base) {
 
 void RenderSystem::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) const {
     const Vector3 eye = camera.transform()->position();
+    const auto planes = FrustumPlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
     std::uint32_t order = 0;
     for (const Ref<Renderer>& ref : renderers_) {
         Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
         if ((camera.cullingMask & (1 << r->gameObject()->layer())) == 0) continue;
-        const Vector3 toCentre = r->bounds().center - eye;
-        const float distance = glm::dot(toCentre, toCentre);
+        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(r);
+        const Bounds bounds = r->bounds();
+        // Billboards are left to the rasteriser: their box follows particles that move.
+        if (meshRenderer && !MayShow(planes, bounds)) continue;
+        const Vector3 toCentre = bounds.center - eye;
+        const float squared = glm::dot(toCentre, toCentre);
+        const float shell = std::sqrt(squared) - std::min({bounds.extents.x, bounds.extents.y, bounds.extents.z});
+        const auto distance = [&](const Material& m) { return Opaque(m.renderQueue()) ? shell : squared; };
         const auto& materials = r->sharedMaterials();
-        if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(r)) {
+        if (meshRenderer) {
             const MeshFilter* filter = meshRenderer->meshFilter();
             if (!filter || !filter->sharedMesh()) continue;
             const int subMeshes = std::min(int(materials.size()), filter->sharedMesh()->subMeshCount());
             for (int s = 0; s < subMeshes; ++s)
                 if (const Material* m = materials[std::size_t(s)].get())
-                    out.push_back({m->renderQueue(), distance, order++, r, m, filter->sharedMesh(), s});
+                    out.push_back({m->renderQueue(), distance(*m), order++, r, m, filter->sharedMesh(), s});
         } else if (const auto* billboards = dynamic_cast<const BillboardRenderer*>(r)) {
             if (!billboards->billboards.empty() && !materials.empty() && materials[0])
-                out.push_back({materials[0]->renderQueue(), distance, order++, r, materials[0].get(), nullptr, 0});
+                out.push_back({materials[0]->renderQueue(), distance(*materials[0]), order++, r, materials[0].get(),
+                               nullptr, 0});
         }
     }
 }
@@ -336,9 +379,9 @@ void RenderSystem::DrawDebugLines() {
 }
 
 void RenderSystem::DrawInterface() {
-    std::vector<const UiDrawList*> lists;
+    std::vector<const UiDrawList*>& lists = interfaceLists_;
     UiDrawSources::Collect(lists);
-    std::vector<TextureHandle> textures;
+    std::vector<TextureHandle>& textures = interfaceTextures_;
     for (const UiDrawList* list : lists) {
         textures.clear();
         for (const UiDrawCall& call : list->calls) textures.push_back(gpu_->Use(call.texture));

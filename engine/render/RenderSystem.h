@@ -50,6 +50,7 @@ public:
 
     // Enabled cameras in drawing order: by depth, then by when they were enabled.
     std::vector<Camera*> Cameras() const;
+    void Cameras(std::vector<Camera*>& out) const;
     // The brightest enabled directional light, or null.
     Light* MainLight() const;
 
@@ -147,6 +148,12 @@ private:
     // Scratch buffers kept between frames to avoid allocating every frame.
     std::vector<ImmediateVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Camera*> frameCameras_;
+    std::vector<DrawItem> items_;
+    std::vector<ShadowCaster> casters_;
+    std::vector<Bounds> casterBounds_;
+    std::vector<const UiDrawList*> interfaceLists_;
+    std::vector<TextureHandle> interfaceTextures_;
 };
 
 } // namespace engine

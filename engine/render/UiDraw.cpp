@@ -1,6 +1,5 @@
 #include "engine/render/UiDraw.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -32,8 +31,10 @@ void UiDrawSources::Remove(std::uint32_t id) {
 void UiDrawSources::Collect(std::vector<const UiDrawList*>& out) {
     out.clear();
     for (const SourceEntry& e : State().sources) e.source(out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion keeps equal orders as collected, without stable_sort's buffer (a frame
+    // allocates nothing).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void UiDrawSources::Reset() { State().sources.clear(); }

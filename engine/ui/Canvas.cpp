@@ -75,20 +75,21 @@ void Canvas::SyncTransform() {
 const UiDrawList& Canvas::BuildDrawList() {
     list_.Clear();
     list_.sortOrder = sortingOrder;
-    const float scale = scaleFactor();
-    std::vector<MeshEffect*> effects;
-    WalkCanvas(*this, [&](const UiNode& node) {
-        if (!node.graphic) return;
-        mesh_.Clear();
-        node.graphic->PopulateMesh(mesh_, {node.rect, scale});
-        effects.clear();
-        node.object->GetComponents(effects);
-        for (const MeshEffect* effect : effects)
-            if (effect->enabled()) effect->ModifyMesh(mesh_);
-        AppendToDrawList(mesh_, node.localToScreen, IsPixelAligned(node.localToScreen, scale),
-                         list_, node.clip ? &*node.clip : nullptr);
-    });
+    // The visitor holds only what fits a std::function without an allocation of its own.
+    WalkCanvas(*this, [this, scale = scaleFactor()](const UiNode& node) { AppendGraphic(node, scale); });
     return list_;
+}
+
+void Canvas::AppendGraphic(const UiNode& node, float scale) {
+    if (!node.graphic) return;
+    mesh_.Clear();
+    node.graphic->PopulateMesh(mesh_, {node.rect, scale});
+    effects_.clear();
+    node.object->GetComponents(effects_);
+    for (const MeshEffect* effect : effects_)
+        if (effect->enabled()) effect->ModifyMesh(mesh_);
+    AppendToDrawList(mesh_, node.localToScreen, IsPixelAligned(node.localToScreen, scale), list_,
+                     node.clip ? &*node.clip : nullptr, &clipScratch_);
 }
 
 // ============================================================================================

@@ -21,8 +21,12 @@
 #include "engine/ui/UiMesh.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
+
+class MeshEffect;
+struct UiNode;
 
 class Canvas final : public Component {
     PP_COMPONENT(Canvas, Component)
@@ -55,9 +59,13 @@ class Canvas final : public Component {
 
 private:
     void Unregister();
+    void AppendGraphic(const UiNode& node, float scale);
 
     UiDrawList list_;
-    UiMesh mesh_; // scratch for one graphic at a time
+    // Kept between frames so that drawing allocates nothing once their room suffices.
+    UiMesh mesh_; // one graphic at a time
+    std::vector<MeshEffect*> effects_;
+    UiClipScratch clipScratch_;
     std::uint32_t drawSource_ = 0;
 };
 

@@ -52,7 +52,8 @@ void Image::PopulateMesh(UiMesh& mesh, const GraphicContext& context) const {
     // A rounded rect is always sliced; an authored sprite only when the kind asks for it.
     const bool generated = shown.texture != sprite.texture;
     const bool sliced = shown.hasBorder() && (generated || imageType != ImageType::Simple);
-    std::vector<ImageQuad> quads;
+    std::vector<ImageQuad>& quads = quads_;
+    quads.clear();
     if (sliced)
         SliceQuads(rect, shown.UvRect(), shown.border * unitsPerTexel, shown.UvBorder(), quads);
     else

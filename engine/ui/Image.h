@@ -13,6 +13,8 @@
 #include "engine/ui/ImageGeometry.h"
 #include "engine/ui/Sprite.h"
 
+#include <vector>
+
 namespace engine {
 
 class Image final : public Graphic {
@@ -35,6 +37,9 @@ class Image final : public Graphic {
 private:
     // The sprite drawn: the authored one, or the rounded one for this canvas scale.
     const Sprite& EffectiveSprite(float canvasScale, float& borderUnitsPerTexel) const;
+
+    // The quads of the last mesh, kept for their room: an image is drawn every frame.
+    mutable std::vector<ImageQuad> quads_;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/math/VectorOps.h"
 #include "engine/ui/PolygonClip.h"
+#include "engine/ui/UiMesh.h"
 
 #include <algorithm>
 
@@ -32,13 +33,22 @@ bool Inside(const Rect& clip, const Vector2& p) {
 
 void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& indices,
                    const Rect& clip) {
-    std::vector<UiVertex> outVertices;
-    std::vector<std::uint32_t> outIndices;
-    std::vector<UiVertex> polygon, scratch;
+    UiClipScratch scratch;
+    ClipTriangles(vertices, indices, clip, scratch);
+}
+
+void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& indices,
+                   const Rect& clip, UiClipScratch& work) {
+    std::vector<UiVertex>& outVertices = work.cutVertices;
+    std::vector<std::uint32_t>& outIndices = work.cutIndices;
+    std::vector<UiVertex>& polygon = work.polygon;
+    std::vector<UiVertex>& scratch = work.polygonScratch;
+    outVertices.clear();
+    outIndices.clear();
     for (std::size_t i = 0; i + 3 <= indices.size(); i += 3) {
         const UiVertex* corner[3] = {&vertices[indices[i]], &vertices[indices[i + 1]],
                                      &vertices[indices[i + 2]]};
-        polygon = {*corner[0], *corner[1], *corner[2]};
+        polygon.assign({*corner[0], *corner[1], *corner[2]});
         if (!std::all_of(std::begin(corner), std::end(corner),
                          [&](const UiVertex* v) { return Inside(clip, v->position); })) {
             ClipAgainst(polygon, scratch,

@@ -19,7 +19,13 @@ Rect Intersect(const Rect& a, const Rect& b);
 // The bounding box of four screen corners.
 Rect BoundsOf(const std::array<Vector2, 4>& corners);
 
-// Replaces `vertices` and `indices` (triangles, screen pixels) with their part inside `clip`.
+struct UiClipScratch;
+
+// Replaces `vertices` and `indices` (triangles, screen pixels) with their part inside `clip`,
+// working in `scratch` (whose lists swap with the two given).
+void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& indices,
+                   const Rect& clip, UiClipScratch& scratch);
+// The same with working lists of its own.
 void ClipTriangles(std::vector<UiVertex>& vertices, std::vector<std::uint32_t>& indices,
                    const Rect& clip);
 

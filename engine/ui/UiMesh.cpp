@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -14,11 +15,26 @@ UiMeshPart& UiMesh::PartFor(const Texture2D* texture, bool alphaOnly, bool quads
         if (last.texture == texture && last.alphaOnly == alphaOnly && last.quads == quads)
             return last;
     }
-    UiMeshPart& part = parts.emplace_back();
+    if (spare_.empty()) {
+        parts.emplace_back();
+    } else {
+        parts.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    UiMeshPart& part = parts.back();
     part.texture = texture;
     part.alphaOnly = alphaOnly;
     part.quads = quads;
     return part;
+}
+
+void UiMesh::Clear() {
+    for (UiMeshPart& part : parts) {
+        part.vertices.clear();
+        part.indices.clear();
+        spare_.push_back(std::move(part));
+    }
+    parts.clear();
 }
 
 std::size_t UiMesh::vertexCount() const {
@@ -88,11 +104,11 @@ void AddCall(UiDrawList& list, const UiMeshPart& part, std::uint32_t firstIndex,
     list.calls.push_back({part.texture, firstIndex, count, part.alphaOnly});
 }
 
-// The cut path, apart: it needs scratch lists, and the common uncut path allocates nothing.
+// The cut path, apart: it works in the scratch lists, the common uncut path in none.
 void AppendClipped(const UiMeshPart& part, const Matrix4x4& localToScreen, bool pixelAligned,
-                   const Rect& clip, UiDrawList& list) {
-    std::vector<UiVertex> vertices;
-    vertices.reserve(part.vertices.size());
+                   const Rect& clip, UiDrawList& list, UiClipScratch& scratch) {
+    std::vector<UiVertex>& vertices = scratch.vertices;
+    vertices.clear();
     for (UiVertex v : part.vertices) {
         v.position = ToScreen(localToScreen, v.position);
         vertices.push_back(v);
@@ -100,9 +116,10 @@ void AppendClipped(const UiMeshPart& part, const Matrix4x4& localToScreen, bool 
     if (pixelAligned && part.quads && part.texture)
         for (std::size_t i = 0; i + 4 <= vertices.size(); i += 4)
             SnapQuad(&vertices[i], *part.texture);
-    std::vector<std::uint32_t> indices = part.indices;
+    std::vector<std::uint32_t>& indices = scratch.indices;
+    indices.assign(part.indices.begin(), part.indices.end());
     // Cut after snapping: the window's edge is where the pixels stop, snapped or not.
-    ClipTriangles(vertices, indices, clip);
+    ClipTriangles(vertices, indices, clip, scratch);
     if (indices.empty()) return;
     const auto base = std::uint32_t(list.vertices.size());
     const auto firstIndex = std::uint32_t(list.indices.size());
@@ -115,11 +132,13 @@ void AppendClipped(const UiMeshPart& part, const Matrix4x4& localToScreen, bool 
 } // namespace
 
 void AppendToDrawList(const UiMesh& mesh, const Matrix4x4& localToScreen, bool pixelAligned,
-                      UiDrawList& list, const Rect* clip) {
+                      UiDrawList& list, const Rect* clip, UiClipScratch* scratch) {
+    std::optional<UiClipScratch> own;
+    if (clip && !scratch) scratch = &own.emplace();
     for (const UiMeshPart& part : mesh.parts) {
         if (part.indices.empty()) continue;
         if (clip) {
-            AppendClipped(part, localToScreen, pixelAligned, *clip, list);
+            AppendClipped(part, localToScreen, pixelAligned, *clip, list, *scratch);
             continue;
         }
         const auto base = std::uint32_t(list.vertices.size());

@@ -32,8 +32,19 @@ public:
 
     // The part to add to: the last one when it has the same texture and kind, else a new one.
     UiMeshPart& PartFor(const Texture2D* texture, bool alphaOnly = false, bool quads = false);
-    void Clear() { parts.clear(); }
+    // Empties the mesh; the parts' lists are kept for the next graphic (a canvas fills one mesh
+    // for each of its graphics every frame).
+    void Clear();
     std::size_t vertexCount() const;
+
+private:
+    std::vector<UiMeshPart> spare_;
+};
+
+// Working lists of the mask's cut, kept by their owner between frames.
+struct UiClipScratch {
+    std::vector<UiVertex> vertices, cutVertices, polygon, polygonScratch;
+    std::vector<std::uint32_t> indices, cutIndices;
 };
 
 // Corners bottom-left, top-left, top-right, bottom-right; triangles wind clockwise on screen.
@@ -46,8 +57,8 @@ void AddPolygon(UiMeshPart& part, std::span<const UiVertex> polygon);
 bool IsPixelAligned(const Matrix4x4& localToScreen, float canvasScale);
 
 // Appends `mesh` to `list`, positions mapped through `localToScreen` (x and y kept), cut to
-// `clip` (screen pixels) when one is given.
+// `clip` (screen pixels) when one is given, in `scratch` (or lists of its own without).
 void AppendToDrawList(const UiMesh& mesh, const Matrix4x4& localToScreen, bool pixelAligned,
-                      UiDrawList& list, const Rect* clip = nullptr);
+                      UiDrawList& list, const Rect* clip = nullptr, UiClipScratch* scratch = nullptr);
 
 } // namespace engine

@@ -146,6 +146,29 @@ TEST_F(RenderSystemTest, OpaqueNearToFarThenTransparentFarToNearThenTheInterface
     UiDrawSources::Remove(source);
 }
 
+// A fruit's skin encloses its flesh about the same centre: the skin goes first, so the depth
+// test spares the flesh's shading wherever the skin covers it, whichever was made first.
+TEST_F(RenderSystemTest, AnOpaqueShellDrawsBeforeWhatItEncloses) {
+    const Color flesh(1, 0, 0), skin(0, 1, 0), behind(0, 0, 1);
+    MakeRenderer(world, "flesh", SmallSphere(0.45f), MakeMaterial("Standard", flesh));
+    MakeRenderer(world, "skin", SmallSphere(0.5f), MakeMaterial("Standard", skin));
+    MakeRenderer(world, "behind", SmallSphere(0.5f), MakeMaterial("Standard", behind), {0, 0, 3});
+    Frame();
+    EXPECT_THAT(DrawnColors(), ElementsAre(skin, flesh, behind));
+}
+
+// The camera at z = -5 looks along +Z with a 60 degree view: what lies wholly behind it or far
+// to a side is not handed to the backend; what reaches into the view from outside it is.
+TEST_F(RenderSystemTest, RenderersOutsideTheViewAreNotDrawn) {
+    const Color inView(1, 0, 0), reaching(0, 1, 0), behindCamera(0, 0, 1), aside(1, 1, 0);
+    MakeRenderer(world, "in view", SmallSphere(), MakeMaterial("Standard", inView));
+    MakeRenderer(world, "reaching in", SmallSphere(4.0f), MakeMaterial("Standard", reaching), {5, 0, 6});
+    MakeRenderer(world, "behind the camera", SmallSphere(), MakeMaterial("Standard", behindCamera), {0, 0, -12});
+    MakeRenderer(world, "aside", SmallSphere(), MakeMaterial("Standard", aside), {40, 0, 0});
+    Frame();
+    EXPECT_THAT(DrawnColors(), ElementsAre(inView, reaching));
+}
+
 // Timed frames wait for the GPU once before the frame and after each pass, so that each pass
 // is charged with its own work; untimed frames never wait (the order test above has no waits).
 TEST_F(RenderSystemTest, PassTimingWaitsAfterEachPassAndOnlyWhenAsked) {
