@@ -35,5 +35,6 @@ void InstantMeshMorf::MorfNow() {
         for (std::size_t i = 0; i < normals.size(); ++i) normals[i] = engine::Lerp(normals[i], mesh1->normals()[i], c);
     blended->SetVertices(std::move(positions));
     blended->SetNormals(std::move(normals));
+    blended->RecalculateBounds(); // the copy kept mesh0's box, and the renderer culls by it
     holder->SetMesh(std::move(blended));
 }

@@ -60,11 +60,10 @@ std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection) {
     return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
 }
 
-// Whether bounds may show in the frustum. Generous: a sphere of twice the bounds' radius must
-// lie wholly outside a plane to be left out, so bounds a little behind their mesh (a morph
-// between two shapes keeps the first one's box) still draw.
+// Whether bounds may show in the frustum: the sphere around the box must lie wholly outside a
+// plane to be left out.
 bool MayShow(const std::array<Vector4, 6>& planes, const Bounds& bounds) {
-    const float radius = 2.0f * glm::length(bounds.extents);
+    const float radius = glm::length(bounds.extents);
     for (const Vector4& plane : planes) {
         const Vector3 normal(plane);
         if (glm::dot(normal, bounds.center) + plane.w < -radius * glm::length(normal)) return false;

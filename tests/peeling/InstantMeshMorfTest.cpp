@@ -39,6 +39,9 @@ TEST_F(InstantMeshMorfTest, BlendsPositionsAndNormalsByTheClampedProgress) {
         EXPECT_EQ(blended.vertices()[1], Vector3(1.0f, 0.0f, 4.0f * k.c));
         // (0, 0, -1) towards (0, 0, 1): the blend passes through zero length, unnormalised.
         EXPECT_EQ(blended.normals()[0], Vector3(0.0f, 0.0f, -1.0f + 2.0f * k.c));
+        // The box is the blend's own: the renderer culls by it.
+        EXPECT_EQ(blended.bounds().center, engine::Mesh::BoundsOf(blended.vertices()).center);
+        EXPECT_EQ(blended.bounds().extents, engine::Mesh::BoundsOf(blended.vertices()).extents);
     }
     EXPECT_EQ(morph->mesh0->vertices()[0], Vector3(0.0f)); // the sources stay as they were
 }
