@@ -85,9 +85,9 @@ bool ReadIgnoredPairs(const Json& doc, const std::array<std::string, LayerMask::
 bool BuildSettings::LoadLayers(std::string& error) {
     Json doc;
     if (!ContentFile::ReadJson("layers.json", doc, error)) return false;
-    const bool pairsOnly = doc.is_object() && doc.size() == 2 && doc.contains("ignoreCollisions");
+    const bool withPairs = doc.is_object() && doc.size() == 2 && doc.contains("ignoreCollisions");
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() ||
-        (doc.size() != 1 && !pairsOnly) || doc["layers"].size() > std::size_t(LayerMask::LAYER_COUNT)) {
+        (doc.size() != 1 && !withPairs) || doc["layers"].size() > std::size_t(LayerMask::LAYER_COUNT)) {
         error = "layers.json: expected {\"layers\": [up to 32 names], \"ignoreCollisions\" (optional): [[name, name], ...]}";
         return false;
     }
@@ -108,8 +108,7 @@ bool BuildSettings::LoadLayers(std::string& error) {
     std::vector<std::pair<int, int>> ignored;
     if (!ReadIgnoredPairs(doc, names, ignored, error)) return false;
     LayerMask::SetNames(names);
-    for (int a = 0; a < LayerMask::LAYER_COUNT; ++a)
-        for (int b = a; b < LayerMask::LAYER_COUNT; ++b) LayerMask::IgnoreCollision(a, b, false);
+    LayerMask::ClearIgnoredCollisions();
     for (const auto& [a, b] : ignored) LayerMask::IgnoreCollision(a, b);
     return true;
 }

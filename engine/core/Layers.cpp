@@ -53,8 +53,10 @@ void LayerMask::SetNames(const std::array<std::string, LAYER_COUNT>& names) { Na
 
 void LayerMask::Reset() {
     Names() = BuiltIn();
-    IgnoredPairs().fill(0);
+    ClearIgnoredCollisions();
 }
+
+void LayerMask::ClearIgnoredCollisions() { IgnoredPairs().fill(0); }
 
 void LayerMask::IgnoreCollision(int a, int b, bool ignore) {
     if (!InRange(a) || !InRange(b)) return;

@@ -33,6 +33,8 @@ public:
     // by the setter and collide in the query.
     static void IgnoreCollision(int a, int b, bool ignore = true);
     static bool CollisionIgnored(int a, int b);
+    // Every pair of layers collides again; the names stay.
+    static void ClearIgnoredCollisions();
 };
 
 } // namespace engine
